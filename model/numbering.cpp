@@ -4,10 +4,12 @@
 #include "numberconversion.h"
 #include "numberrun.h"
 #include "paginetteerror.h"
+#include "rundata.h"
 #include "wrapint.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,41 @@ qsizetype leadingZeroCount(const QString &text)
     while (count < text.size() && text[count] == u'0')
         ++count;
     return count;
+}
+
+// The width of the widest value a number counting `counting` prints over
+// `rows` in a run of `pages`, its start being `start` (or each row's own).
+int widthOverRows(std::int32_t start, std::int32_t stepPage, const NumberFormat &format,
+                  NumberCounting::Mode counting, const std::vector<std::int32_t> *rowStarts,
+                  std::int32_t fromHead, const RunRows &rows, std::int32_t pages)
+{
+    const auto widest = [&](std::int32_t from, std::int32_t count) {
+        return autoWidthDigits(from, stepPage, format.repeat, count, format.system);
+    };
+    if (counting == NumberCounting::Mode::On)
+        return widest(start, pages);
+    int width = 0;
+    std::int32_t longestRow = 0;
+    for (qsizetype r = 0; r < rows.rowCount(); ++r) {
+        const std::int32_t quantity = rows.quantityOf(r);
+        if (quantity == 0)
+            continue;
+        if (counting == NumberCounting::Mode::StartColumn)
+            width =
+                std::max(width, widest(wrapAdd((*rowStarts)[static_cast<std::size_t>(r)], fromHead),
+                                       quantity));
+        longestRow = std::max(longestRow, quantity);
+    }
+    return counting == NumberCounting::Mode::Restart ? widest(start, longestRow) : width;
+}
+
+// Each object's shownSource, which a run reads once.
+std::vector<int> shownSources(const Document &doc)
+{
+    std::vector<int> sources(static_cast<std::size_t>(doc.count()));
+    for (int i = 0; i < doc.count(); ++i)
+        sources[static_cast<std::size_t>(i)] = shownSource(doc, i);
+    return sources;
 }
 
 } // namespace
@@ -141,39 +178,194 @@ QString objectText(const Document &doc, int index, std::int32_t page)
                       seriesFormat(doc, index, seriesHead(doc, index)), page, doc.pagesToPrint);
 }
 
-RunTexts::RunTexts(const Document &doc) : m_doc(doc)
+RunTexts::RunTexts(const Document &doc)
+    : m_doc(doc), m_pages(doc.pagesToPrint), m_sources(shownSources(doc))
 {
     const std::vector<int> heads = seriesHeads(doc);
     m_runs.reserve(static_cast<std::size_t>(doc.count()));
     for (int i = 0; i < doc.count(); ++i) {
-        // A back number that is the same as a front one runs as that one.
-        const int source = shownSource(doc, i);
-        const PageObject &object = doc.objects[source];
+        const PageObject &object = doc.objects[i];
         if (kindRow(object.kind).numbered)
             m_runs.emplace_back(std::in_place, object.start, object.stepPage, object.digits,
-                                seriesFormat(doc, source, heads[static_cast<std::size_t>(source)]),
+                                seriesFormat(doc, i, heads[static_cast<std::size_t>(i)]),
                                 doc.pagesToPrint);
         else
             m_runs.emplace_back();
     }
 }
 
+RunTexts::RunTexts(const Document &doc, const RunData &data)
+    : m_doc(doc), m_data(&data), m_sources(shownSources(doc))
+{
+    const RunRows &rows = data.rows();
+    m_pages = data.table() ? rows.pageCount() : doc.pagesToPrint;
+    const std::vector<int> heads = seriesHeads(doc);
+    const FieldNames textNames = data.fieldNames(false);
+    const FieldNames affixNames = data.fieldNames(true);
+    m_runs.reserve(static_cast<std::size_t>(doc.count()));
+    m_dataTexts.resize(static_cast<std::size_t>(doc.count()));
+    for (int i = 0; i < doc.count(); ++i) {
+        const PageObject &object = doc.objects[i];
+        const KindRow &kind = kindRow(object.kind);
+        DataTexts &texts = m_dataTexts[static_cast<std::size_t>(i)];
+        texts.shown = kind.numbered || kind.showsText;
+        if (!kind.numbered) {
+            if (kind.showsText)
+                texts.text = readFields(object.text, textNames, {}).text;
+            texts.usesRow = texts.text.usesRow();
+            m_runs.emplace_back();
+            continue;
+        }
+        const int head = heads[static_cast<std::size_t>(i)];
+        const NumberFormat format = withinLimits(seriesFormat(doc, i, head));
+        texts.prefix = readFields(format.prefix, affixNames, {}).text;
+        texts.suffix = readFields(format.suffix, affixNames, {}).text;
+        texts.counting = data.countingOf(head);
+        texts.rowStarts = data.rowStarts(head);
+        if (texts.counting == NumberCounting::Mode::StartColumn && !texts.rowStarts)
+            texts.counting = NumberCounting::Mode::On;
+        texts.fromHead = wrapSub(object.start, doc.objects[head].start);
+        texts.usesRow = texts.prefix.usesRow() || texts.suffix.usesRow() ||
+                        texts.counting != NumberCounting::Mode::On;
+        // The affixes are filled in here; the run forms the digits alone,
+        // to the width of the whole run's widest value when it follows it.
+        NumberFormat digitsOnly = format;
+        digitsOnly.prefix.clear();
+        digitsOnly.suffix.clear();
+        digitsOnly.autoWidth = false;
+        const int width = format.autoWidth
+                              ? widthOverRows(object.start, object.stepPage, format, texts.counting,
+                                              texts.rowStarts, texts.fromHead, rows, m_pages)
+                              : object.digits;
+        m_runs.emplace_back(std::in_place, object.start, object.stepPage,
+                            static_cast<std::int16_t>(width), digitsOnly, m_pages);
+    }
+    for (int i = 0; i < doc.count(); ++i) {
+        const std::optional<NumberRun> &run = m_runs[static_cast<std::size_t>(i)];
+        if (run)
+            run->appendNumber(m_dataTexts[static_cast<std::size_t>(i)].last, value(i, m_pages));
+    }
+}
+
 QString RunTexts::text(int index, std::int32_t page) const
 {
+    index = m_sources[static_cast<std::size_t>(index)];
     const std::optional<NumberRun> &run = m_runs[static_cast<std::size_t>(index)];
-    return run ? run->text(page) : m_doc.objects[index].text;
+    if (!m_data)
+        return run ? run->text(page) : m_doc.objects[index].text;
+    const DataTexts &texts = m_dataTexts[static_cast<std::size_t>(index)];
+    if (!texts.shown)
+        return m_doc.objects[index].text;
+    FieldValues values{page, m_pages, texts.last};
+    RowPlace place;
+    if (texts.usesRow) {
+        place = m_data->rows().placeOf(page);
+        values.row = &m_data->table()->rows[place.row];
+        values.rowNumber = place.row + 1;
+    }
+    if (!run)
+        return texts.text.filled(values);
+    if (texts.prefix.isEmpty() && texts.suffix.isEmpty() && !texts.usesRow)
+        return run->text(page);
+    QString out;
+    texts.prefix.appendTo(out, values);
+    run->appendNumber(out, valueAt(index, page, place));
+    texts.suffix.appendTo(out, values);
+    return out;
 }
 
 std::int32_t RunTexts::value(int index, std::int32_t page) const
 {
+    index = m_sources[static_cast<std::size_t>(index)];
     const std::optional<NumberRun> &run = m_runs[static_cast<std::size_t>(index)];
-    return run ? run->value(page) : 0;
+    if (!run)
+        return 0;
+    if (!m_data || counting(index) == NumberCounting::Mode::On)
+        return run->value(page);
+    return valueAt(index, page, m_data->rows().placeOf(page));
+}
+
+std::int32_t RunTexts::valueAt(int index, std::int32_t page, const RowPlace &place) const
+{
+    const NumberRun &run = *m_runs[static_cast<std::size_t>(index)];
+    const DataTexts &texts = m_dataTexts[static_cast<std::size_t>(index)];
+    // The place in the row counts as the page does in a run of that row alone.
+    const auto pageInRow = static_cast<std::int32_t>(place.index + 1);
+    switch (texts.counting) {
+    case NumberCounting::Mode::On:
+        break;
+    case NumberCounting::Mode::Restart:
+        return run.value(pageInRow);
+    case NumberCounting::Mode::StartColumn:
+        return run.valueFrom(
+            wrapAdd((*texts.rowStarts)[static_cast<std::size_t>(place.row)], texts.fromHead),
+            pageInRow);
+    }
+    return run.value(page);
+}
+
+NumberCounting::Mode RunTexts::counting(int index) const
+{
+    index = m_sources[static_cast<std::size_t>(index)];
+    if (m_dataTexts.empty())
+        return NumberCounting::Mode::On;
+    return m_dataTexts[static_cast<std::size_t>(index)].counting;
 }
 
 int RunTexts::repeat(int index) const
 {
+    index = m_sources[static_cast<std::size_t>(index)];
     const std::optional<NumberRun> &run = m_runs[static_cast<std::size_t>(index)];
     return run ? run->repeat() : 1;
+}
+
+QList<ValueSpan> printedSpans(const RunTexts &texts, int index, std::int32_t firstPage,
+                              std::int32_t lastPage)
+{
+    const std::int32_t step = texts.document().objects[index].stepPage;
+    const std::int64_t repeat = std::max(texts.repeat(index), 1);
+    // The values pages first..last print of a series whose page `page` is
+    // the `offset`-th page of its counting (from 0).
+    const auto span = [&](std::int32_t page, std::int64_t offset, std::int64_t pages) {
+        const std::int64_t count = (offset + pages - 1) / repeat - offset / repeat + 1;
+        return ValueSpan{texts.value(index, page), step, count};
+    };
+    if (texts.counting(index) == NumberCounting::Mode::On)
+        return {span(firstPage, firstPage - 1, std::int64_t{lastPage} - firstPage + 1)};
+
+    const RunRows &rows = texts.data()->rows();
+    QList<ValueSpan> spans;
+    // Every span is in the number's step: one is known by its first value.
+    std::map<std::int32_t, qsizetype> byFirst;
+    qsizetype previous = -1;
+    for (qsizetype row = rows.placeOf(firstPage).row; row < rows.rowCount(); ++row) {
+        const std::int64_t rowFirst = rows.firstPageOf(row);
+        if (rowFirst > lastPage)
+            break;
+        const std::int64_t from = std::max<std::int64_t>(firstPage, rowFirst);
+        const std::int64_t to =
+            std::min<std::int64_t>(lastPage, rowFirst + rows.quantityOf(row) - 1);
+        if (to < from)
+            continue;
+        const ValueSpan printed =
+            span(static_cast<std::int32_t>(from), from - rowFirst, to - from + 1);
+        if (previous >= 0) {
+            ValueSpan &before = spans[previous];
+            const auto after =
+                wrapAdd(before.first, wrapMul(static_cast<std::int32_t>(before.count), step));
+            if (after == printed.first) {
+                before.count += printed.count;
+                continue;
+            }
+        }
+        const auto [found, added] = byFirst.try_emplace(printed.first, spans.size());
+        if (added)
+            spans.append(printed);
+        else
+            spans[found->second].count = std::max(spans[found->second].count, printed.count);
+        previous = found->second;
+    }
+    return spans;
 }
 
 bool showsInDecimal(const Document &doc, int index, std::int32_t page)

@@ -1,0 +1,40 @@
+#include "datasourcesettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString baseFolder(const QString &documentPath)
+{
+    return documentPath.isEmpty() ? QDir::currentPath() : QFileInfo(documentPath).absolutePath();
+}
+
+} // namespace
+
+DataSourceOptions DataSourceSettings::readOptions() const
+{
+    return {header, separator, encoding, sheet};
+}
+
+QString resolvedDataFile(const QString &stored, const QString &documentPath)
+{
+    if (stored.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(baseFolder(documentPath)).absoluteFilePath(stored));
+}
+
+QString relativeDataFile(const QString &path, const QString &documentPath)
+{
+    return QDir(baseFolder(documentPath)).relativeFilePath(path);
+}
+
+void removeCounting(DataSourceSettings &settings, std::int32_t index)
+{
+    std::map<std::int32_t, NumberCounting> moved;
+    for (auto &[number, counting] : settings.counting) {
+        if (number != index)
+            moved.emplace(number > index ? number - 1 : number, std::move(counting));
+    }
+    settings.counting = std::move(moved);
+}
