@@ -1,0 +1,146 @@
+#include "data/datasource.h"
+
+#include "data/csvtable.h"
+#include "data/datacolumns.h"
+#include "data/odsreader.h"
+#include "data/spreadsheetzip.h"
+#include "data/textdecoding.h"
+#include "data/xlsxreader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QByteArrayView zipSignature("PK\x03\x04");
+const QByteArrayView emptyZipSignature("PK\x05\x06");
+// Office's own container, in which it keeps a workbook saved with a
+// password, and in which the older .xls workbooks were written.
+const QByteArrayView compoundFileSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+const QByteArrayView encryptedPackage("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+
+QString messageOf(const QString &name, const DataProblem &problem)
+{
+    QString where = name;
+    if (problem.row > 0)
+        where += QStringLiteral(", row %1").arg(problem.row);
+    if (problem.column >= 0)
+        where += QStringLiteral(", column %1").arg(columnLetters(problem.column));
+    return where + QStringLiteral(": ") + problem.text;
+}
+
+QString tooLarge(const DataLimits &limits)
+{
+    return QStringLiteral("the file is larger than %1 MB, more than a data file may be")
+        .arg(limits.fileBytes >> 20);
+}
+
+CellGrid readWorkbook(const QByteArray &bytes, const DataSourceOptions &options,
+                      const DataLimits &limits)
+{
+    SpreadsheetZip zip(bytes, limits.expandedBytes);
+    if (!zip.problem().isEmpty())
+        return {{}, {}, {}, zip.problem()};
+    if (isXlsxArchive(zip))
+        return readXlsx(zip, options.sheet, limits);
+    if (isOdsArchive(zip))
+        return readOds(zip, options.sheet, limits);
+    return {
+        {}, {}, {}, {QStringLiteral("the file is a zip archive but no .xlsx or .ods workbook")}};
+}
+
+CellGrid readCompoundFile(const QByteArray &bytes)
+{
+    if (bytes.contains(encryptedPackage)) {
+        return {{},
+                {},
+                {},
+                {QStringLiteral("the workbook is protected by a password; save it "
+                                "without one to read it here")}};
+    }
+    return {{},
+            {},
+            {},
+            {QStringLiteral("the file is an Excel 97-2003 workbook, which this program "
+                            "does not read; save it as .xlsx or .ods")}};
+}
+
+CellGrid readText(const QByteArray &bytes, const QString &fileName,
+                  const DataSourceOptions &options, const DataLimits &limits, QString &encoding)
+{
+    if (options.separator.size() > 1)
+        return {
+            {},
+            {},
+            {},
+            {QStringLiteral("a separator is one character, not \"%1\"").arg(options.separator)}};
+    DecodedText decoded = decodeText(bytes, options.encoding);
+    if (!decoded.problem.isEmpty())
+        return {{}, {}, {}, decoded.problem};
+    encoding = decoded.encoding;
+    const QString suffix = QFileInfo(fileName).suffix();
+    const bool tabbed = suffix.compare(QLatin1StringView("tsv"), Qt::CaseInsensitive) == 0 ||
+                        suffix.compare(QLatin1StringView("tab"), Qt::CaseInsensitive) == 0;
+    return readCsv(decoded.text, options.separator.isEmpty() ? QChar() : options.separator.front(),
+                   tabbed ? QChar(u'\t') : QChar(u','), limits);
+}
+
+} // namespace
+
+DataRead readDataFile(const QString &path, const DataSourceOptions &options,
+                      const DataLimits &limits)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!info.exists())
+        return {std::nullopt, messageOf(name, {QStringLiteral("there is no such file")})};
+    // Opening a pipe or a device would wait on it or read without end.
+    if (!info.isFile())
+        return {std::nullopt, messageOf(name, {QStringLiteral("this is no file of data")})};
+    if (info.size() > limits.fileBytes)
+        return {std::nullopt, messageOf(name, {tooLarge(limits)})};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, messageOf(name, {file.errorString()})};
+    const QByteArray bytes = file.read(limits.fileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, messageOf(name, {file.errorString()})};
+    return readData(bytes, path, options, limits);
+}
+
+DataRead readData(const QByteArray &bytes, const QString &fileName,
+                  const DataSourceOptions &options, const DataLimits &limits)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (bytes.size() > limits.fileBytes)
+        return {std::nullopt, messageOf(name, {tooLarge(limits)})};
+
+    DataTable table;
+    CellGrid grid;
+    if (bytes.startsWith(zipSignature) || bytes.startsWith(emptyZipSignature))
+        grid = readWorkbook(bytes, options, limits);
+    else if (bytes.startsWith(compoundFileSignature))
+        grid = readCompoundFile(bytes);
+    else
+        grid = readText(bytes, fileName, options, limits, table.encoding);
+    if (!grid.problem.isEmpty())
+        return {std::nullopt, messageOf(name, grid.problem)};
+
+    // Every row is laid out as wide as the widest: the cells that makes
+    // are bounded, however few a sheet holds.
+    qsizetype width = 0;
+    for (const QStringList &row : std::as_const(grid.rows))
+        width = std::max(width, row.size());
+    if (width > 0 && grid.rows.size() > limits.cells / width)
+        return {std::nullopt,
+                messageOf(name, {QStringLiteral("more than %1 cells").arg(limits.cells)})};
+
+    NamedRows named = nameColumns(std::move(grid.rows), options.header);
+    table.columns = std::move(named.columns);
+    table.rows = std::move(named.rows);
+    table.separator = grid.separator;
+    table.sheets = std::move(grid.sheets);
+    return {std::move(table), {}};
+}
