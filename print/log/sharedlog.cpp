@@ -773,6 +773,25 @@ Outcome<QList<SharedRun>> SharedLog::runs(const RunFilter &filter)
     return found.runs();
 }
 
+Outcome<QList<SharedLog::RunMark>> SharedLog::marksOf(const QString &documentKey,
+                                                      const QString &machine)
+{
+    Statement select =
+        statement(QStringLiteral("SELECT first_page, last_page, printed_at FROM paginette_runs"
+                                 " WHERE document_key = ? AND machine = ?"));
+    select << jobId(documentKey) << textValue(machine);
+    QString why;
+    if (!select.run(why))
+        return Outcome<QList<RunMark>>::failed(failure(QStringLiteral("cannot be read"), why));
+    QList<RunMark> marks;
+    while (select.query().next()) {
+        const QSqlQuery &row = select.query();
+        marks.append({row.value(0).toInt(), row.value(1).toInt(),
+                      row.value(2).toDateTime().toSecsSinceEpoch()});
+    }
+    return marks;
+}
+
 Outcome<QList<SharedRun>> SharedLog::valuesOf(const QString &documentKey)
 {
     Statement select =

@@ -124,6 +124,16 @@ public:
     };
     // The newest runs first of those `filter` asks for, at most its limit.
     Outcome<QList<SharedRun>> runs(const RunFilter &filter);
+    // The pages and instant of every run of the document `documentKey` this
+    // machine logged: enough to tell which local runs are held already.
+    struct RunMark
+    {
+        std::int32_t firstPage = 0;
+        std::int32_t lastPage = 0;
+        qint64 printedAt = 0; // seconds since the epoch
+        auto operator<=>(const RunMark &) const = default;
+    };
+    Outcome<QList<RunMark>> marksOf(const QString &documentKey, const QString &machine);
     // Every value the document's series printed or hold, by run.
     Outcome<QList<SharedRun>> valuesOf(const QString &documentKey);
 

@@ -230,20 +230,15 @@ void SharedLogSession::sendLocalRuns(const QString &documentKey)
     if (m_localRuns.isEmpty())
         return;
     SharedLog &log = *m_connection->log;
-    const Outcome<QList<SharedRun>> logged = log.runs({.documentKey = documentKey,
-                                                       .machine = thisMachine(),
-                                                       .limit = std::numeric_limits<int>::max()});
+    const Outcome<QList<SharedLog::RunMark>> logged = log.marksOf(documentKey, thisMachine());
     // What is not sent now is checked here still, and sent by a later run.
     if (!logged)
         return;
-    // Looked up once a local run, not compared with every logged one.
-    using RunMark = std::tuple<std::int32_t, std::int32_t, qint64>;
     const auto markOf = [](const PrintLogEntry &entry) {
-        return RunMark{entry.firstPage, entry.lastPage, entry.when.toSecsSinceEpoch()};
+        return SharedLog::RunMark{entry.firstPage, entry.lastPage, entry.when.toSecsSinceEpoch()};
     };
-    std::set<RunMark> held;
-    for (const SharedRun &run : *logged)
-        held.insert(markOf(run.entry));
+    // Looked up once a local run, not compared with every logged one.
+    const std::set<SharedLog::RunMark> held(logged->begin(), logged->end());
     for (const PrintLogEntry &local : m_localRuns) {
         // A run printed while the log could not be reached waits to be sent
         // on its own.
