@@ -127,6 +127,16 @@ const std::vector<ToolOption> &toolOptions()
                         : QStringLiteral("--range needs pages F-L with 1 <= F <= L, not '%1'")
                               .arg(value);
          }},
+        {QCommandLineOption(QStringLiteral("rows"),
+                            QStringLiteral("print the pages or labels of data rows ROWS only "
+                                           "(12,14-16, as the spreadsheet numbers them), as the "
+                                           "whole run prints them"),
+                            QStringLiteral("ROWS")),
+         [](CommandLine &line, const QString &value) {
+             line.request.rows = value;
+             return value.trimmed().isEmpty() ? QStringLiteral("--rows needs rows such as 12,14-16")
+                                              : QString();
+         }},
         {QCommandLineOption(QStringLiteral("n"),
                             QStringLiteral("print COPIES of each page, page by page (1, 1, 2, 2)"),
                             QStringLiteral("COPIES")),
@@ -425,7 +435,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return line;
     }
     const PrintRequest &request = line.request;
-    if (request.output.isEmpty() == request.queue.isEmpty())
+    if (request.range && !request.rows.isEmpty())
+        line.error = QStringLiteral("give either --range or --rows");
+    else if (request.output.isEmpty() == request.queue.isEmpty())
         line.error = QStringLiteral("give either -o OUT.pdf or -P QUEUE");
     else if (documents.size() != 1)
         line.error = documents.isEmpty() ? QStringLiteral("no document given")

@@ -24,18 +24,12 @@ inline constexpr int exitStopped(int signal)
     return 128 + signal;
 }
 
-// Pages first..last of a run.
-struct PageRange
-{
-    std::int32_t first = 1;
-    std::int32_t last = 1;
-};
-
 // One run of the tool: a document to a PDF file or to a print queue.
 struct PrintRequest
 {
     std::optional<std::int32_t> pages; // the document's own Pages when absent
     std::optional<PageRange> range;    // every page of the run when absent
+    QString rows; // "12,14-16": the data rows whose pages alone print; empty: all
     int copies = 1;
     bool collate = false;
     // The last sheet first, as the print dialog's Reverse.

@@ -204,7 +204,15 @@ int printDocument(const PrintRequest &request, const ToolReport &report)
         }
         session.setManifest(*manifest);
     }
-    session.setPlan(runPlan(request, session.pages(), destination->calibrationName));
+    PrintPlan plan = runPlan(request, session.pages(), destination->calibrationName);
+    if (!request.rows.isEmpty()) {
+        const QString rows = printRows(plan, session.data(), request.rows);
+        if (!rows.isEmpty()) {
+            report.message(rows + QStringLiteral("; nothing was printed"));
+            return exitUsage;
+        }
+    }
+    session.setPlan(plan);
     session.setBackground(request.background);
     session.setDestination(std::move(*destination));
     return exitStatus(session.run(), request, report);

@@ -284,9 +284,13 @@ void PrintCommands::print()
         const Document &doc = m_editor.document();
         // Qt's printer says what the document says, whatever the printer's default.
         m_printer.setDuplex(qtDuplex(doc.duplex));
-        PrintChoices choices{
-            doc.sheet ? doc.sheet->cellCount() : 0,  1, doc.duplex, m_frontsThenBacks, m_faceUp,
-            {loggedRunDates(*session), std::nullopt}};
+        PrintChoices choices{doc.sheet ? doc.sheet->cellCount() : 0,
+                             1,
+                             doc.duplex,
+                             m_frontsThenBacks,
+                             m_faceUp,
+                             {loggedRunDates(*session), std::nullopt},
+                             session->data().table() != nullptr};
         if (!m_dialogs.print(m_printer, session->pages(), choices)) {
             if (toFile)
                 m_printer.setOutputFileName(previousFile);
@@ -308,6 +312,14 @@ void PrintCommands::print()
         }
         PrintPlan plan = planFor(m_printer, session->pages());
         plan.firstCell = choices.firstCell;
+        if (!choices.rows.isEmpty()) {
+            if (m_printer.printRange() == QPrinter::PageRange)
+                throw PaginetteError(
+                    QStringLiteral("Print either a range of pages or rows, not both"));
+            const QString rows = printRows(plan, session->data(), choices.rows);
+            if (!rows.isEmpty())
+                throw PaginetteError(rows);
+        }
         session->setPlan(plan);
         // A dialog may have changed the resolution; the program prints at its own.
         preparePrinter(m_printer);

@@ -108,6 +108,26 @@ QSpinBox *labelsTab(const PrintChoices &labels)
     return firstCellBox;
 }
 
+// The print dialog's Rows tab: the rows of the data file a reprint prints,
+// numbered as the spreadsheet shows them.
+QLineEdit *rowsTab(const PrintChoices &choices)
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("rowsTab"));
+    tab->setWindowTitle(QStringLiteral("Rows"));
+    auto *rowsEdit = new QLineEdit(choices.rows, tab);
+    rowsEdit->setObjectName(QStringLiteral("rowsEdit"));
+    rowsEdit->setPlaceholderText(QStringLiteral("12, 14-16"));
+    auto *form = new QFormLayout(tab);
+    form->addRow(QStringLiteral("R&ows:"), rowsEdit);
+    auto *note = new QLabel(QStringLiteral("Only these rows of the data file print, each with the "
+                                           "values it has in the whole run. Empty: every row."),
+                            tab);
+    note->setWordWrap(true);
+    form->addRow(note);
+    return rowsEdit;
+}
+
 // The print dialog's Two-Sided tab: the edge the document turns the paper
 // about, and for a printer that prints one side, the fronts first, then the
 // backs on a second pass, in the order the printer stacks its output.
@@ -200,6 +220,9 @@ PrintDialogs standardPrintDialogs(QWidget *parent)
                                                          : std::pair<QCheckBox *, QCheckBox *>();
         if (frontsThenBacksBox)
             tabs.append(frontsThenBacksBox->parentWidget());
+        QLineEdit *rowsEdit = choices.hasData ? rowsTab(choices) : nullptr;
+        if (rowsEdit)
+            tabs.append(rowsEdit->parentWidget());
         const ReprintTab reprint =
             choices.runDate.runs.isEmpty() ? ReprintTab() : reprintTab(choices.runDate);
         if (reprint.tab)
@@ -220,6 +243,8 @@ PrintDialogs standardPrintDialogs(QWidget *parent)
             choices.frontsThenBacks = frontsThenBacksBox->isChecked();
             choices.faceUp = faceUpBox->isChecked();
         }
+        if (rowsEdit)
+            choices.rows = rowsEdit->text().trimmed();
         if (reprint.tab && reprint.sameDateBox->isChecked())
             choices.runDate.chosen = reprint.runCombo->currentData().toDateTime();
         return true;

@@ -43,6 +43,10 @@ struct PrintChoices
     bool frontsThenBacks = false; // every front, then every back on a second pass
     bool faceUp = false;          // the printer stacks its output face up
     RunDateChoice runDate;
+    // With a data file: the rows whose pages or labels alone print ("12,
+    // 14-16"), or empty for the run the page range asks.
+    bool hasData = false;
+    QString rows{};
 };
 
 // Where File > Export Run writes a run: a file of one of the kinds a run

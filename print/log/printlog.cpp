@@ -500,7 +500,10 @@ bool sharesAValue(const QList<PrintedValues> &a, const QList<PrintedValues> &b)
 
 QList<PrintedValues> valuesPrinted(const RunTexts &texts, int index, const PrintPlan &plan)
 {
-    return printedSpans(texts, index, plan.first, plan.last);
+    QList<PrintedValues> values;
+    for (const PageRange &range : printedRanges(plan))
+        values += printedSpans(texts, index, range.first, range.last);
+    return values;
 }
 
 PrintLogEntry logEntry(const RunTexts &texts, const PrintPlan &plan, const QString &document,

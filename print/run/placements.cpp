@@ -22,7 +22,7 @@ RunPlacements::RunPlacements(const Document &doc, const PrintPlan &plan, const D
     : m_plan(plan), m_layout(doc.sheet), m_duplex(doc.duplex), m_device(device)
 {
     if (plan.last >= plan.first && plan.copies >= 1)
-        m_items = (std::int64_t{plan.last} - plan.first + 1) * plan.copies;
+        m_items = printedPageCount(plan) * plan.copies;
     m_sheets = m_layout ? sheetsFor(*m_layout, plan.firstCell, m_items) : m_items;
 }
 
@@ -152,12 +152,12 @@ std::int64_t RunPlacements::laidOut(std::int64_t sheet) const
 
 std::pair<std::int32_t, int> RunPlacements::itemPage(std::int64_t item) const
 {
-    const std::int64_t pages = std::int64_t{m_plan.last} - m_plan.first + 1;
+    const std::int64_t pages = printedPageCount(m_plan);
     // Collated copies print in sets, 1, 2, 3, 1, 2, 3; uncollated ones page
     // by page, 1, 1, 2, 2, 3, 3.
     const std::int64_t offset = m_plan.collate ? item % pages : item / m_plan.copies;
     const std::int64_t copy = m_plan.collate ? item / pages : item % m_plan.copies;
-    return {static_cast<std::int32_t>(m_plan.first + offset), static_cast<int>(copy + 1)};
+    return {printedPage(m_plan, offset), static_cast<int>(copy + 1)};
 }
 
 Placement RunPlacements::placed(std::int64_t sheet, std::int64_t item, const QRectF &cell,

@@ -149,6 +149,42 @@ private Q_SLOTS:
         }
     }
 
+    void theRowsTabPrintsTheRowsTyped_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<PageTexts>("printed");
+        QTest::newRow("the last row") << "4" << PageTexts{{"0003", "Cid"}};
+        QTest::newRow("a row of two and one of none")
+            << "2-3" << PageTexts{{"0001", "Ann"}, {"0002", "Ann"}};
+    }
+
+    // Rows typed in the print dialog's Rows tab print their pages alone,
+    // with the values they have in the whole run.
+    void theRowsTabPrintsTheRowsTyped()
+    {
+        QFETCH(QString, rows);
+        QFETCH(PageTexts, printed);
+        QVERIFY(writeFile(m_shell->path(QStringLiteral("orders.csv")), orders));
+        Document doc = emptyDocument(20);
+        addNumber(doc, 72, 72, 1, 4);
+        addObject(doc, KindText, 72, 144, QStringLiteral("{Name}"));
+        doc.data = DataSourceSettings{.file = QStringLiteral("orders.csv"),
+                                      .quantity = QStringLiteral("Qty")};
+        m_shell->editor.replace(doc);
+        const QString pdf = m_shell->path(QStringLiteral("rows.pdf"));
+        ModalScript script;
+        script.expect("QPrintDialog", [&](QWidget *dialog) {
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+            dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(pdf);
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("rowsEdit")), rows);
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        QCOMPARE(script.run([this] { action("printAction")->trigger(); }), QStringList());
+        QCOMPARE(m_shell->recorder.errors(), QStringList());
+        QCOMPARE(textsOf(pdf), printed);
+    }
+
     void continueNumberingMovesPastTheRunsRows_data()
     {
         QTest::addColumn<QByteArray>("rows");

@@ -175,6 +175,35 @@ private Q_SLOTS:
         QCOMPARE(label, expected.size());
         QCOMPARE(runTool(QStringLiteral("qpdf"), {"--check", pdf}).exitCode, 0);
 
+        // Rows printed again fill a fresh sheet with the labels they had.
+        const int from = 2 + random.bounded(rows.size());
+        const int to = std::min<int>(from + random.bounded(4), rows.size() + 1);
+        const int alone = 2 + random.bounded(rows.size());
+        const QString again = path(QStringLiteral("again.pdf"));
+        const QString chosen = QStringLiteral("%1-%2, %3").arg(from).arg(to).arg(alone);
+        const ToolRun reprint =
+            printTool({"--sheet", "Avery 5160", "--rows", chosen, "-o", again, document});
+        QStringList reprinted;
+        QStringList labelsOfRows;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const int row = expected[i].second;
+            if ((row >= from && row <= to) || row == alone)
+                labelsOfRows << QStringLiteral("%1").arg(i + 1, 4, 10, QChar(u'0'))
+                             << expected[i].first->name << expected[i].first->town;
+        }
+        if (labelsOfRows.isEmpty()) {
+            QCOMPARE(reprint.exitCode, 2);
+            QVERIFY2(reprint.err.contains(QStringLiteral("print nothing")),
+                     qPrintable(reprint.err));
+            return;
+        }
+        QVERIFY2(reprint.exitCode == 0, qPrintable(programErrors(reprint.err)));
+        for (const QList<Word> &page : pagesWords(again)) {
+            for (const auto &[cell, words] : wordsByCell(page, *layout))
+                reprinted += words;
+        }
+        QCOMPARE(reprinted, labelsOfRows);
+
         // One manifest line per label: its row last.
         const QList<QByteArray> lines = readFile(manifest).trimmed().split('\n');
         QCOMPARE(lines.value(0).trimmed(),
@@ -306,6 +335,15 @@ private Q_SLOTS:
         QTest::newRow("a quantity column the file lacks")
             << QByteArray("Name,Qty\nAda,1\n") << "{Name}"
             << QStringList{"--quantity-column", "Count"} << QStringList{"Count", "bad.csv"};
+        QTest::newRow("a row the file does not have")
+            << QByteArray("Name,Qty\nAda,1\nBob,2\n") << "{Name}" << QStringList{"--rows", "2,4"}
+            << QStringList{"Row 4", "bad.csv", "rows are 2 to 3"};
+        QTest::newRow("rows that are no rows")
+            << QByteArray("Name,Qty\nAda,1\n") << "{Name}" << QStringList{"--rows", "2;3"}
+            << QStringList{"such as 12, 14-16", "'2;3'"};
+        QTest::newRow("rows and a range") << QByteArray("Name,Qty\nAda,1\n") << "{Name}"
+                                          << QStringList{"--rows", "2", "--range", "1-1"}
+                                          << QStringList{"either --range or --rows"};
         QTest::newRow("a data file that is not there")
             << QByteArray() << "{Name}" << QStringList{"--data", "missing.csv"}
             << QStringList{"missing.csv"};
