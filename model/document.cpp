@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 QString noRoomMessage(const QString &what, std::int64_t needed, std::int32_t room)
@@ -41,4 +43,19 @@ int soleSelected(const Document &doc)
 Side sideOf(const Document &, const PageObject &object)
 {
     return object.side;
+}
+
+bool isLanguageName(const QString &name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^[a-z]{2,3}(_[A-Z][a-z]{3})?(_([A-Z]{2}|[0-9]{3}))?$"));
+    if (!form.match(name).hasMatch())
+        return false;
+    const QLocale::Language language = QLocale(name).language();
+    return language != QLocale::C && language != QLocale::AnyLanguage;
+}
+
+QLocale documentLocale(const Document &doc)
+{
+    return doc.language.isEmpty() ? QLocale::system() : QLocale(doc.language);
 }

@@ -5,6 +5,7 @@
 #include "sheetlayout.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -61,6 +62,9 @@ struct Document
     QString id;
     // The data file whose rows its runs print; none: a run of Pages pages.
     std::optional<DataSourceSettings> data;
+    // The language its fields write numbers, dates, months and days in, as
+    // "de_DE"; empty: the system's.
+    QString language;
     // What the file said of the document that this version does not know.
     UnknownKeys extensionKeys;
     std::optional<StoredBlock> storedBlock;
@@ -83,6 +87,11 @@ QString noRoomMessage(const QString &what, std::int64_t needed, std::int32_t roo
 
 // An empty document with room for `capacity` objects.
 Document emptyDocument(std::int32_t capacity);
+
+// Whether `name` names a language as a document keeps it: "de_DE", "fr".
+bool isLanguageName(const QString &name);
+// The language the document's fields write in: its own, else the system's.
+QLocale documentLocale(const Document &doc);
 
 std::int32_t selectedCount(const Document &doc);
 // The lowest selected index, or the object count when none is selected.

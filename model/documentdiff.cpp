@@ -49,7 +49,7 @@ qsizetype DocumentDiff::heldEntries() const
 DocumentDiff::Values DocumentDiff::valuesOf(const Document &doc)
 {
     return {doc.linkCount, doc.lastLinked, doc.pagesToPrint, doc.pictures,
-            doc.sheet,     doc.duplex,     doc.data};
+            doc.sheet,     doc.duplex,     doc.data,         doc.language};
 }
 
 void DocumentDiff::setValues(Document &doc, const Values &values)
@@ -61,4 +61,5 @@ void DocumentDiff::setValues(Document &doc, const Values &values)
     doc.sheet = values.sheet;
     doc.duplex = values.duplex;
     doc.data = values.data;
+    doc.language = values.language;
 }

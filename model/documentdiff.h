@@ -31,6 +31,7 @@ private:
         std::optional<SheetLayout> sheet;
         Duplex duplex = Duplex::Off;
         std::optional<DataSourceSettings> data;
+        QString language;
 
         bool operator==(const Values &) const = default;
     };

@@ -108,7 +108,8 @@ std::optional<QDate> movedDate(QDate date, const MomentField &field, QString &pr
 }
 
 // What a date or time field shows at `moment`, or why it cannot be shown.
-QString momentText(const MomentField &field, const QDateTime &moment, QString &problem)
+QString momentText(const MomentField &field, const QDateTime &moment, const QLocale &locale,
+                   QString &problem)
 {
     const QString format = field.format ? field.format->toString()
                            : field.time ? QStringLiteral("HH:mm")
@@ -134,9 +135,9 @@ QString momentText(const MomentField &field, const QDateTime &moment, QString &p
         return {};
     }
     if (field.time)
-        return moment.time().toString(format);
+        return locale.toString(moment.time(), format);
     const std::optional<QDate> date = movedDate(moment.date(), field, problem);
-    return date ? date->toString(format) : QString();
+    return date ? locale.toString(*date, format) : QString();
 }
 
 } // namespace
@@ -153,7 +154,8 @@ void FieldText::append(Kind kind, QStringView text, qsizetype column)
     }
     m_pieces.push_back({kind, text.toString(), column});
     m_varies = m_varies || kind != Kind::Literal;
-    m_usesRow = m_usesRow || kind == Kind::Column || kind == Kind::Row;
+    m_usesRow = m_usesRow || kind == Kind::Column || kind == Kind::FormattedColumn ||
+                kind == Kind::Row || kind == Kind::Copy || kind == Kind::Copies;
 }
 
 void FieldText::appendTo(QString &out, const FieldValues &values) const
@@ -167,8 +169,19 @@ void FieldText::appendTo(QString &out, const FieldValues &values) const
             if (values.row && piece.column < values.row.size())
                 out.append(values.row.view(piece.column));
             break;
+        case Kind::FormattedColumn:
+            if (values.row && piece.column < values.row.size())
+                out.append(formattedValue(m_formats[piece.format], values.row.view(piece.column),
+                                          numberIn(values.numbers, piece.column), m_locale));
+            break;
         case Kind::Row:
             out.append(QString::number(values.rowNumber));
+            break;
+        case Kind::Copy:
+            out.append(QString::number(values.copy));
+            break;
+        case Kind::Copies:
+            out.append(QString::number(values.copies));
             break;
         case Kind::Page:
             out.append(QString::number(values.page));
@@ -214,6 +227,15 @@ qsizetype FieldText::longestOnRow(CellRows::Row row, qsizetype lastLength) const
         case Kind::Column:
             length += piece.column < row.size() ? row.view(piece.column).size() : 0;
             break;
+        case Kind::FormattedColumn: {
+            // Grouping, zeros, names of months and days and the text around
+            // the digits, at their longest.
+            const ValueFormat &format = m_formats[piece.format];
+            length += (piece.column < row.size() ? row.view(piece.column).size() * 2 : 0) +
+                      format.before.size() + format.after.size() + format.dateFormat.size() * 12 +
+                      64;
+            break;
+        }
         case Kind::Last:
             length += lastLength;
             break;
@@ -230,6 +252,7 @@ FieldRead readFields(QStringView text, const FieldNames &names, const QString &w
     using Kind = FieldText::Kind;
     FieldRead read;
     FieldText &out = read.text;
+    out.m_locale = names.locale;
     // The first problem is told; the field stays as it stands.
     const auto refuse = [&](QStringView field, const QString &what) {
         if (read.problem.isEmpty())
@@ -263,14 +286,35 @@ FieldRead readFields(QStringView text, const FieldNames &names, const QString &w
             kind = Kind::Last;
         } else if (names.columns && name == u"row") {
             kind = Kind::Row;
+        } else if (names.columns && name == u"copy") {
+            kind = Kind::Copy;
+        } else if (names.columns && name == u"copies") {
+            kind = Kind::Copies;
         } else if (moment && names.moment) {
             QString problem;
-            shown = momentText(*moment, *names.moment, problem);
+            shown = momentText(*moment, *names.moment, names.locale, problem);
             if (!problem.isEmpty())
                 filledIn = refuse(field, problem);
         } else if (names.columns && names.columns->contains(name)) {
             kind = Kind::Column;
             column = names.columns->indexOf(name);
+        } else if (const qsizetype colon = name.indexOf(u':');
+                   names.columns && colon > 0 && names.columns->contains(name.first(colon))) {
+            const QStringView format = name.sliced(colon + 1);
+            QString problem;
+            std::optional<ValueFormat> read;
+            if (format.size() > maxFieldFormatLength)
+                problem = QStringLiteral("has a format longer than %1 characters")
+                              .arg(maxFieldFormatLength);
+            else
+                read = readValueFormat(format, problem);
+            if (read) {
+                kind = Kind::FormattedColumn;
+                column = names.columns->indexOf(name.first(colon));
+                out.m_formats.push_back(*read);
+            } else {
+                filledIn = refuse(field, problem);
+            }
         } else if (names.columns) {
             filledIn = refuse(field, QStringLiteral("is no column of %1").arg(names.fileName));
         } else {
@@ -280,6 +324,8 @@ FieldRead readFields(QStringView text, const FieldNames &names, const QString &w
             out.append(Kind::Literal, text.sliced(copied, open - copied));
             if (kind)
                 out.append(*kind, {}, column);
+            if (kind == Kind::FormattedColumn)
+                out.m_pieces.back().format = out.m_formats.size() - 1;
             else
                 out.append(Kind::Literal, shown);
             copied = close + 1;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/cellrows.h"
+#include "valueformat.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,8 +18,11 @@ struct FieldRead;
 // Fields: names in braces that a run fills in, in a text object's text and
 // a number's prefix and suffix.
 //
-//   {Column name}   the data row's value in that column
+//   {Column name}   the data row's value in that column; {Price:#,##0.00}
+//                   or {Due:dd.MM.yyyy} in a number's or a date's format
 //   {row}           the data row's number, from 1, counting the file's rows
+//   {copy} {copies} the page's place among its row's pages, from 1, and how
+//                   many the row prints ("3 of 5 for Ann")
 //   {date}          the run's date, yyyy-MM-dd; {date:dd.MM.yyyy} in a Qt
 //                   date format; {date+30d}, {date-2w}, {date+6m}, {date+1y}
 //                   moved by days, weeks, months or years; both, as
@@ -31,7 +36,8 @@ struct FieldRead;
 // above win over a column of the same name. Without a data file a name
 // that is no field stays as it stands, braces and all, as texts have
 // always printed; with one, it is an error before the run. Outside a run
-// (no date given) date and time fields stay as they stand too.
+// (no date given) date and time fields stay as they stand too. Numbers,
+// dates, months and days are written in the language the names give.
 
 // A date or time format is at most this long.
 inline constexpr qsizetype maxFieldFormatLength = 64;
@@ -52,6 +58,7 @@ struct FieldNames
     std::optional<QDateTime> moment;
     // {page}, {pages} and {last}: a number's prefix and suffix.
     bool pagePlaceholders = false;
+    QLocale locale = QLocale::c();
 };
 
 // What the fields of one page show.
@@ -64,6 +71,11 @@ struct FieldValues
     // The data row's values, one per column, and its number from 1.
     CellRows::Row row{};
     qsizetype rowNumber = 0;
+    // The page among the row's pages, from 1, and how many it prints.
+    std::int32_t copy = 0;
+    std::int32_t copies = 0;
+    // The row's number cells, where a workbook holds numbers.
+    const RowValues *numbers = nullptr;
 };
 
 // A text with its fields found once, filled in page by page. Date and time
@@ -92,7 +104,10 @@ private:
     {
         Literal,
         Column,
+        FormattedColumn,
         Row,
+        Copy,
+        Copies,
         Page,
         Pages,
         Last,
@@ -102,11 +117,15 @@ private:
         Kind kind = Kind::Literal;
         QString text;
         qsizetype column = 0;
+        // A formatted column's, as m_formats holds them.
+        std::size_t format = 0;
     };
 
     void append(Kind kind, QStringView text = {}, qsizetype column = 0);
 
     std::vector<Piece> m_pieces;
+    std::vector<ValueFormat> m_formats;
+    QLocale m_locale = QLocale::c();
     bool m_varies = false;
     bool m_usesRow = false;
 };

@@ -260,8 +260,14 @@ QString RunTexts::text(int index, std::int32_t page) const
     RowPlace place;
     if (texts.usesRow) {
         place = m_data->rows().placeOf(page);
-        values.row = m_data->table()->rows[place.row];
+        const DataTable &table = *m_data->table();
+        values.row = table.rows[place.row];
         values.rowNumber = place.row + 1;
+        values.copy = static_cast<std::int32_t>(place.index + 1);
+        values.copies = m_data->rows().quantityOf(place.row);
+        const qsizetype sheetRow = table.sheetRow(place.row) - 1;
+        if (sheetRow < table.values.size())
+            values.numbers = &table.values[sheetRow];
     }
     if (!run)
         return texts.text.filled(values);

@@ -116,7 +116,10 @@ QString fieldProblem(const Document &doc, const RunData &data)
 
 } // namespace
 
-RunData::RunData(QDateTime moment) : m_moment(std::move(moment)) {}
+RunData::RunData(QDateTime moment, QLocale locale)
+    : m_moment(std::move(moment)), m_locale(std::move(locale))
+{
+}
 
 NumberCounting::Mode RunData::countingOf(int head) const
 {
@@ -132,13 +135,13 @@ const std::vector<NumberValue> *RunData::rowStarts(int head) const
 
 FieldNames RunData::fieldNames(bool affix) const
 {
-    return {m_table ? &m_table->columns : nullptr, m_fileName, m_moment, affix};
+    return {m_table ? &m_table->columns : nullptr, m_fileName, m_moment, affix, m_locale};
 }
 
 RunDataRead runDataOf(const Document &doc, const DataSourceSettings &settings, DataTable table,
                       const QString &fileName, const QDateTime &moment)
 {
-    RunData data(moment);
+    RunData data(moment, documentLocale(doc));
     if (table.rows.isEmpty())
         return refused(QStringLiteral("%1 has no rows of data").arg(fileName));
     RunRows rows(table.rows.size());
@@ -205,7 +208,7 @@ RunDataRead readRunData(const Document &doc, const QString &documentPath, const 
                         const DataOverride &override, const DataLimits &limits)
 {
     if (!doc.data && override.file.isEmpty()) {
-        RunData data(moment);
+        RunData data(moment, documentLocale(doc));
         const QString problem = fieldProblem(doc, data);
         if (!problem.isEmpty())
             return refused(problem);

@@ -22,8 +22,9 @@ struct RunDataRead;
 class RunData
 {
 public:
-    // A run without a data file: its date and time alone.
-    explicit RunData(QDateTime moment);
+    // A run without a data file: its date and time alone, written in the
+    // language of `locale`.
+    explicit RunData(QDateTime moment, QLocale locale = QLocale::c());
 
     const QDateTime &moment() const { return m_moment; }
     // The data file's table; null for a run without one.
@@ -46,6 +47,7 @@ private:
                                  DataTable table, const QString &fileName, const QDateTime &moment);
 
     QDateTime m_moment;
+    QLocale m_locale;
     std::optional<DataTable> m_table;
     QString m_fileName;
     RunRows m_rows;

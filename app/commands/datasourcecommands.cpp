@@ -30,7 +30,8 @@ void DataSourceCommands::chooseDataSource()
         if (m_dialog->result() != QDialog::Accepted)
             return;
         const std::optional<DataSourceSettings> chosen = m_dialog->chosenSource();
-        if (chosen == editor.document().data)
+        const QString language = m_dialog->chosenLanguage();
+        if (chosen == editor.document().data && language == editor.document().language)
             return;
         // A file chosen here is the user's own, wherever it lies.
         if (const std::optional<QString> outside = dataFileOutside(chosen, documentPath)) {
@@ -38,7 +39,10 @@ void DataSourceCommands::chooseDataSource()
             if (!unkept.isEmpty())
                 reportError(unkept);
         }
-        editor.edit(QStringLiteral("Data Source"), [&chosen](Document &doc) { doc.data = chosen; });
+        editor.edit(QStringLiteral("Data Source"), [&](Document &doc) {
+            doc.data = chosen;
+            doc.language = language;
+        });
     });
 }
 

@@ -126,6 +126,25 @@ QString fieldsText(const QStringList &columns)
     return QStringLiteral("Columns: ") + fields.join(u' ');
 }
 
+// Every language Qt writes in, by its own name, after the system's.
+void listLanguages(QComboBox *box)
+{
+    box->addItem(QStringLiteral("The system's (%1)").arg(QLocale::system().nativeLanguageName()),
+                 QString());
+    QList<std::pair<QString, QString>> languages;
+    for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
+        if (locale.language() != QLocale::C)
+            languages.append(
+                {QStringLiteral("%1 (%2) - %3")
+                     .arg(locale.nativeLanguageName(), locale.nativeTerritoryName(), locale.name()),
+                 locale.name()});
+    }
+    std::sort(languages.begin(), languages.end());
+    for (const auto &[title, name] : languages)
+        box->addItem(title, name);
+}
+
 } // namespace
 
 DataSourceDialog::DataSourceDialog(QWidget *parent) : QDialog(parent)
@@ -154,6 +173,10 @@ DataSourceDialog::DataSourceDialog(QWidget *parent) : QDialog(parent)
     addChoices(encodingBox, encodingChoices);
     sheetBox = choiceBox(this, "sheetBox");
     quantityBox = choiceBox(this, "quantityBox");
+    languageBox = choiceBox(this, "languageBox");
+    listLanguages(languageBox);
+    languageBox->setToolTip(QStringLiteral("The language fields write numbers, dates, months and "
+                                           "days in: {Price:#,##0.00}, {date:d MMMM yyyy}"));
     quantityBox->setToolTip(
         QStringLiteral("The column that says how many pages (or labels) each row prints; "
                        "0 skips the row"));
@@ -170,6 +193,7 @@ DataSourceDialog::DataSourceDialog(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("&Encoding:"), encodingBox);
     form->addRow(QStringLiteral("S&heet:"), sheetBox);
     form->addRow(QStringLiteral("&Quantity column:"), quantityBox);
+    form->addRow(QStringLiteral("&Language:"), languageBox);
 
     m_preview = new QStandardItemModel(this);
     previewTable = new QTableView(this);
@@ -195,8 +219,9 @@ DataSourceDialog::DataSourceDialog(QWidget *parent) : QDialog(parent)
     columnsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     columnsLabel->setToolTip(QStringLiteral(
         "Type {Column name} in a text, a number's prefix or suffix, or a barcode's text for the "
-        "row's value; {row} for the row's number; {date}, {date:dd.MM.yyyy}, {date+30d} and "
-        "{time} for the run's date and time."));
+        "row's value, {Column:#,##0.00} or {Column:dd.MM.yyyy} in a format; {row} for the row's "
+        "number; {copy} and {copies} for a label's place among its row's and their count; "
+        "{date}, {date:dd.MM.yyyy}, {date+30d} and {time} for the run's date and time."));
 
     countingTable = new QTableWidget(0, 3, this);
     countingTable->setObjectName(QStringLiteral("countingTable"));
@@ -253,10 +278,16 @@ void DataSourceDialog::showSource(const Document &doc, const QString &documentPa
     selectValue(encodingBox, m_stored.encoding, m_stored.encoding);
     quantityBox->clear();
     quantityBox->addItem(m_stored.quantity, m_stored.quantity);
+    selectValue(languageBox, doc.language, doc.language);
     m_columns.clear();
     listNumbers(doc);
     m_filling = false;
     readPreview();
+}
+
+QString DataSourceDialog::chosenLanguage() const
+{
+    return languageBox->currentData().toString();
 }
 
 std::optional<DataSourceSettings> DataSourceDialog::chosenSource() const

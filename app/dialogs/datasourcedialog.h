@@ -22,8 +22,8 @@ class QTableView;
 class QTableWidget;
 
 // File > Data Source: the data file a document's runs print from, how it is
-// read, the column of quantities, and how each number counts across its
-// rows; the first rows as a run reads them with the choices shown.
+// read, the column of quantities, the language its fields write in, and how
+// each number counts across its rows; the first rows as a run reads them with the choices shown.
 class DataSourceDialog : public QDialog
 {
     Q_OBJECT
@@ -39,6 +39,8 @@ public:
     void showSource(const Document &doc, const QString &documentPath);
     // The choice: none when the document is to print without data.
     std::optional<DataSourceSettings> chosenSource() const;
+    // The document's language: empty for the system's.
+    QString chosenLanguage() const;
 
     QLineEdit *fileEdit = nullptr;
     QPushButton *chooseButton = nullptr;
@@ -48,6 +50,7 @@ public:
     QComboBox *encodingBox = nullptr;
     QComboBox *sheetBox = nullptr;
     QComboBox *quantityBox = nullptr;
+    QComboBox *languageBox = nullptr;
     QTableView *previewTable = nullptr;
     QLabel *rowCountLabel = nullptr;
     // What was read other than as asked, a line per warning.

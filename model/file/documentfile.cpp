@@ -249,6 +249,7 @@ QByteArray formatBytes(const Document &doc)
     block.id = doc.id;
     block.duplex = doc.duplex;
     block.data = doc.data;
+    block.language = doc.language;
     block.objects = doc.objects;
     for (PageObject &object : block.objects) {
         // Hexadecimal is the record's to say, and so is a start its field
@@ -354,6 +355,7 @@ void readFormats(QIODevice &device, std::int32_t storedObjects, Document &doc,
     doc.id = block->id;
     doc.duplex = block->duplex;
     doc.data = dataOf(block->data, doc);
+    doc.language = block->language;
     const auto length = qFromLittleEndian<quint32>(bytes.constData() + extensionBlockTag.size());
     doc.storedBlock =
         StoredBlock{bytes.left(blockHeaderSize + qsizetype(length)), formatBytes(doc), false};

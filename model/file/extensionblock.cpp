@@ -906,6 +906,16 @@ constexpr KnownKey<ExtensionBlock> blockKeys[] = {
              return std::nullopt;
          return jsonText(block.id);
      }},
+    {QLatin1StringView("language"),
+     [](const QJsonValue &v, QByteArrayView, ExtensionBlock &block) {
+         block.language = v.toString();
+         return v.isString() && isLanguageName(block.language);
+     },
+     [](const ExtensionBlock &block) -> std::optional<QByteArray> {
+         if (block.language.isEmpty())
+             return std::nullopt;
+         return jsonText(block.language);
+     }},
 };
 
 } // namespace
@@ -942,7 +952,7 @@ QByteArray extensionBlockBytes(const ExtensionBlock &block)
     });
     // A document that uses nothing the block holds stays as it always was.
     if (objects->second == "{}" && block.unknownKeys.isEmpty() && !block.sheet && !block.data &&
-        block.id.isEmpty() && block.duplex == Duplex::Off)
+        block.id.isEmpty() && block.duplex == Duplex::Off && block.language.isEmpty())
         return QByteArray();
     const QByteArray json = objectText(members);
     QByteArray bytes;

@@ -26,6 +26,7 @@ struct ExtensionBlock
     QString id; // the document's, as a UUID; empty for none
     Duplex duplex = Duplex::Off;
     std::optional<DataSourceSettings> data;
+    QString language; // empty: the system's
     UnknownKeys unknownKeys;
 
     bool operator==(const ExtensionBlock &) const = default;

@@ -302,6 +302,7 @@ private Q_SLOTS:
             countingBox(dialog, 1, 1)->setCurrentIndex(2);
             QVERIFY(startColumn->isEnabled());
             startColumn->setCurrentIndex(startColumn->findText("First"));
+            dialog.languageBox->setCurrentIndex(dialog.languageBox->findData("de_DE"));
             click(dialog.buttons->button(agree ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         });
         QCOMPARE(listed, (QStringList{"ticket", "serial"}));
@@ -321,6 +322,7 @@ private Q_SLOTS:
                           {.mode = NumberCounting::Mode::StartColumn,
                            .startColumn = QStringLiteral("First")}}}};
         QCOMPARE(m_shell->doc().data, std::optional(expected));
+        QCOMPARE(m_shell->doc().language, QStringLiteral("de_DE"));
         QCOMPARE(history.count(), 1);
         QCOMPARE(shownCaption(action("undoAction")->text()), QStringLiteral("Undo Data Source"));
 
@@ -333,6 +335,7 @@ private Q_SLOTS:
         const LoadResult loaded = loadDocument(documentPath, 20);
         QVERIFY(loaded.document);
         QCOMPARE(loaded.document->data, std::optional(expected));
+        QCOMPARE(loaded.document->language, QStringLiteral("de_DE"));
 
         QStringList shown;
         openDataSource([&](DataSourceDialog &dialog) {
@@ -348,6 +351,7 @@ private Q_SLOTS:
 
         action("undoAction")->trigger();
         QVERIFY(!m_shell->doc().data);
+        QCOMPARE(m_shell->doc().language, QString());
     }
 
     // A start column left unchosen keeps the dialog open and says which

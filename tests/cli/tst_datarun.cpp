@@ -316,6 +316,50 @@ private Q_SLOTS:
         QCOMPARE(run.err.contains(QStringLiteral("num0 printed")), reprint);
     }
 
+    void fieldsWriteInTheDocumentsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("price"); // as a spreadsheet of the language writes it
+        QTest::addColumn<QStringList>("firstPage");
+        QTest::newRow("German") << "de_DE" << QByteArray("1234,5")
+                                << QStringList{"0001", "1/2", "1.234,50", "9.", "Dezember", "2026"};
+        QTest::newRow("English") << "en_GB" << QByteArray("1234.5")
+                                 << QStringList{"0001", "1/2", "1,234.50", "9", "December", "2026"};
+    }
+
+    // A row's price and date in the shop's formats and the document's
+    // language, and each label's place among its row's.
+    void fieldsWriteInTheDocumentsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, price);
+        QFETCH(QStringList, firstPage);
+        QVERIFY(writeFile(path(QStringLiteral("prices.csv")),
+                          "Name;Preis;Datum;Qty\nAnn;" + price + ";2026-12-09;2\nBob;7;;1\n"));
+        Document doc =
+            documentOf({QStringLiteral("{copy}/{copies}"), QStringLiteral("{Preis:#,##0.00}"),
+                        QStringLiteral("{Datum:d. MMMM yyyy}")});
+        if (language == QLatin1String("en_GB"))
+            doc.objects[3].text = QStringLiteral("{Datum:d MMMM yyyy}");
+        doc.language = language;
+        const QString document = saved(doc, language + QStringLiteral(".pgt"),
+                                       QStringLiteral("prices.csv"), QStringLiteral("Qty"));
+        const QString pdf = path(QStringLiteral("prices.pdf"));
+        const ToolRun run = printTool({"-o", pdf, document});
+        QVERIFY2(run.exitCode == 0, qPrintable(programErrors(run.err)));
+        QList<QStringList> pages;
+        for (const QList<Word> &words : pagesWords(pdf)) {
+            pages.append(QStringList());
+            for (const Word &word : words)
+                pages.last().append(word.text);
+        }
+        const QString seven = language == QLatin1String("de_DE") ? "7,00" : "7.00";
+        QCOMPARE(pages, (QList<QStringList>{
+                            firstPage,
+                            {"0002", "2/2", firstPage[2], firstPage[3], firstPage[4], firstPage[5]},
+                            {"0003", "1/1", seven}}));
+    }
+
     // Data that cannot print refuse the run before anything is written,
     // naming the file, the row as the spreadsheet shows it and the column.
     void badDataRefuseTheRun_data()

@@ -123,6 +123,10 @@ void ExtensionBlockTest::writes_data()
     QTest::newRow("two sides") << twoSided
                                << QByteArray(R"({"duplex":"short","objects":{"1":{"side":"back"},)"
                                              R"("2":{"sameAs":0,"side":"back"}},"version":1})");
+    ExtensionBlock german = blockWith(1, 0, {});
+    german.language = QStringLiteral("de_DE");
+    QTest::newRow("a language") << german
+                                << QByteArray(R"({"language":"de_DE","objects":{},"version":1})");
     ExtensionBlock twoObjects = blockWith(11, 2, {.system = NumberSystem::Hexadecimal});
     twoObjects.objects[10].format.system = NumberSystem::Base36;
     QTest::newRow("index order")
@@ -226,6 +230,8 @@ void ExtensionBlockTest::reads_data()
     damagedData("header not true or false", R"("header":true)", R"("header":1)");
     damagedData("no encoding", R"("encoding":"auto")", R"("encoding":"")");
     damaged("a flip edge of no known name", blockOf(R"({"version":1,"duplex":"top"})"));
+    damaged("a language of no known name", blockOf(R"({"version":1,"language":"xx_QQ"})"));
+    damaged("a language that is a path", blockOf(R"({"version":1,"language":"../de"})"));
     damaged("a side of no known name", blockOf(versionOne(R"({"0":{"side":"left"}})")));
     damaged("same as no index", blockOf(versionOne(R"({"0":{"sameAs":"num0"}})")));
     damaged("same as a negative index", blockOf(versionOne(R"({"0":{"sameAs":-1}})")));

@@ -4,10 +4,10 @@
 
 namespace {
 
-const QStringList columns{"Name", "City", "date-of-birth", "page"};
+const QStringList columns{"Name", "City", "date-of-birth", "page", "Price", "Qty"};
 const CellRows table = [] {
     CellRows rows;
-    rows.append({"Ada", "Paris", "1815-12-10", "p. 4"});
+    rows.append({"Ada", "Paris", "1815-12-10", "p. 4", "1234.5", "7"});
     return rows;
 }();
 const CellRows::Row row = table[0];
@@ -25,16 +25,20 @@ enum class Names
     // Outside a run: no date either.
     NoRun,
     NoRunAffix,
+    // A run with a data file whose document writes German.
+    DataGerman,
 };
 
 FieldNames namesFor(Names names)
 {
-    const bool data = names == Names::Data || names == Names::DataAffix;
+    const bool data =
+        names == Names::Data || names == Names::DataAffix || names == Names::DataGerman;
     const bool affix =
         names == Names::DataAffix || names == Names::NoDataAffix || names == Names::NoRunAffix;
     const bool run = names != Names::NoRun && names != Names::NoRunAffix;
     return {data ? &columns : nullptr, QStringLiteral("orders.csv"),
-            run ? std::optional<QDateTime>(runStart) : std::nullopt, affix};
+            run ? std::optional<QDateTime>(runStart) : std::nullopt, affix,
+            names == Names::DataGerman ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c()};
 }
 
 } // namespace
@@ -102,6 +106,24 @@ void FieldsTest::fieldsAreFilledIn_data()
                                    << "14.05.09";
     QTest::newRow("page, pages and last") << Names::DataAffix << "{page}/{pages} to {last}"
                                           << "7/40 to 0040";
+    QTest::newRow("copies of a row") << Names::Data << "{copy} of {copies} for {Name}"
+                                     << "3 of 5 for Ada";
+    QTest::newRow("a price") << Names::Data << "{Price:#,##0.00}"
+                             << "1,234.50";
+    QTest::newRow("a price in German") << Names::DataGerman << "{Price:#,##0.00} €"
+                                       << "1.234,50 €";
+    QTest::newRow("decimals where there are some") << Names::Data << "{Price:0.##}"
+                                                   << "1234.5";
+    QTest::newRow("zeros in front, text around") << Names::Data << "{Qty:No. 000 kg}"
+                                                 << "No. 007 kg";
+    QTest::newRow("text in a number's format") << Names::Data << "{City:0.00}"
+                                               << "Paris";
+    QTest::newRow("a date column") << Names::Data << "{date-of-birth:dd.MM.yyyy}"
+                                   << "10.12.1815";
+    QTest::newRow("a date column in German") << Names::DataGerman << "{date-of-birth:d. MMMM yyyy}"
+                                             << "10. Dezember 1815";
+    QTest::newRow("the run's date in German") << Names::DataGerman << "{date:dddd, d. MMMM}"
+                                              << "Samstag, 31. Januar";
     QTest::newRow("the date without data") << Names::NoData << "{date:d.M.yy}"
                                            << "31.1.26";
     QTest::newRow("other names stay without data")
@@ -123,7 +145,7 @@ void FieldsTest::fieldsAreFilledIn()
     QFETCH(QString, filled);
     const FieldRead read = readFields(text, namesFor(names), QStringLiteral("txt0"));
     QCOMPARE(read.problem, QString());
-    const FieldValues values{7, 40, u"0040", row, 12};
+    const FieldValues values{7, 40, u"0040", row, 12, 3, 5};
     QCOMPARE(read.text.filled(values), filled);
     QCOMPARE(read.text.longestOnRow(row, 4) >= filled.size(), true);
     // A text whose fields no page changes is known before the run.
@@ -184,6 +206,12 @@ void FieldsTest::fieldsThatCannotBeFilledIn_data()
     QTest::newRow("digits without end")
         << Names::Data << "{date-" + QString(400, u'9') + "y}"
         << "`{date-" + QString(400, u'9') + "y}` in txt0 moves the date by more than 9999 years";
+    QTest::newRow("a format of neither numbers nor dates")
+        << Names::Data << "{Price:abc}"
+        << "`{Price:abc}` in txt0 has no number format, as #,##0.00, and no date format, as "
+           "dd.MM.yyyy";
+    QTest::newRow("a format of no column") << Names::Data << "{Pirce:0.00}"
+                                           << "`{Pirce:0.00}` in txt0 is no column of orders.csv";
     QTest::newRow("past the year 9999")
         << Names::Data << "{date+9999y}"
         << "`{date+9999y}` in txt0 moves the date outside the years 1 to 9999";
