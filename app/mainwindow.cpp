@@ -36,6 +36,10 @@
 
 namespace {
 
+// How long the status bar says what a run printed: long enough to read,
+// gone before the next job.
+constexpr int summaryMilliseconds = 15000;
+
 // The menus, in the order of the menu bar; a title's '&' marks the letter
 // that opens it. A menu under another stands first in it, as one group.
 struct MenuTitle
@@ -217,6 +221,8 @@ void MainWindow::connectDocument()
     connect(m_documentCommands, &DocumentCommands::documentShown, this, &MainWindow::documentShown);
     connect(m_documentCommands, &DocumentCommands::documentShown, m_printCommands,
             &PrintCommands::documentShown);
+    connect(m_printCommands, &PrintCommands::runSummary, this,
+            [this](const QString &said) { statusBar()->showMessage(said, summaryMilliseconds); });
     connect(m_documentCommands, &DocumentCommands::documentClosing,
             m_windowCommands->objectProperties(), &QWidget::close);
     connect(m_documentCommands, &DocumentCommands::documentClosed, this, [this] {

@@ -437,6 +437,7 @@ void PrintCommands::printTo(RunSession &session, RunDestination destination)
     case RunResult::Ending::Printed:
         m_printedRuns.append(*result.printed);
         Q_EMIT runLogged();
+        Q_EMIT runSummary(result.summary);
         return;
     case RunResult::Ending::Unusable:
         m_feedback.tell(result.error, printCaption);

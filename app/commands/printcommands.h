@@ -95,6 +95,8 @@ public:
 Q_SIGNALS:
     // A run was printed and logged; it is among printedRuns().
     void runLogged();
+    // What a run printed and where it went, for the status bar.
+    void runSummary(const QString &said);
 
 public Q_SLOTS:
     void print();

@@ -23,14 +23,11 @@ NumberPage::NumberPage(const DocumentEditor &editor)
     m_nextPageEdit = edit("nextPageEdit", QStringLiteral("1"), 44);
     QLabel *nextLinkLabel = label("nextLinkLabel", QStringLiteral("To next in link:"));
     m_nextLinkEdit = edit("nextLinkEdit", QStringLiteral("1"), 44);
-    m_sameAsLabel = label("sameAsLabel", QStringLiteral("Same as:"));
+    QLabel *sameAsLabel = label("sameAsLabel", QStringLiteral("Same as:"));
     m_sameAsBox = make<QComboBox>("sameAsBox", 120);
     layRows({{startLabel, m_startEdit, m_formatBox, endLabel, m_endValue},
              {nextPageLabel, m_nextPageEdit, nextLinkLabel, m_nextLinkEdit},
-             {m_sameAsLabel, m_sameAsBox}});
-    // Shown for a number on the back only.
-    m_sameAsLabel->hide();
-    m_sameAsBox->hide();
+             {sameAsLabel, m_sameAsBox}});
     connect(m_sameAsBox, &QComboBox::activated, this, [this] { Q_EMIT changed(true); });
 
     applyOnEnter({m_startEdit, m_nextPageEdit, m_nextLinkEdit}, m_endValue);
@@ -63,27 +60,24 @@ void NumberPage::fill(const Document &doc, int index, bool)
 
 void NumberPage::fillSameAs(const Document &doc, int index)
 {
-    // Only a back has a front to show.
-    const bool onBack = sideOf(doc, doc.objects[index]) == Side::Back;
-    m_sameAsLabel->setVisible(onBack);
-    m_sameAsBox->setVisible(onBack);
+    // A stub beside its ticket, or behind it on the back: one series
+    // printed twice. A number shown by others shows none itself.
     m_sources.clear();
     m_sameAsBox->clear();
     m_sameAsBox->addItem(QStringLiteral("none"));
-    if (onBack) {
-        for (int i = 0; i < doc.count(); ++i) {
-            const PageObject &object = doc.objects[i];
-            if (kindRow(object.kind).numbered && sideOf(doc, object) == Side::Front &&
-                object.sameAs == -1) {
-                m_sources.append(i);
-                m_sameAsBox->addItem(shownName(doc, i));
-            }
+    bool shownByOthers = false;
+    for (int i = 0; i < doc.count(); ++i) {
+        const PageObject &object = doc.objects[i];
+        shownByOthers = shownByOthers || object.sameAs == index;
+        if (i != index && kindRow(object.kind).numbered && object.sameAs == -1) {
+            m_sources.append(i);
+            m_sameAsBox->addItem(shownName(doc, i));
         }
     }
-    const std::int32_t source = onBack ? doc.objects[index].sameAs : -1;
+    const std::int32_t source = doc.objects[index].sameAs;
     m_sameAsBox->setCurrentIndex(static_cast<int>(m_sources.indexOf(source) + 1));
     // A member of a link counts with its link: it shows no other's text.
-    m_sameAsBox->setEnabled(!doc.objects[index].isLinked() || source != -1);
+    m_sameAsBox->setEnabled(source != -1 || (!doc.objects[index].isLinked() && !shownByOthers));
     // A number that shows another's text has no values of its own to set.
     const bool own = chosenSource() == -1;
     for (QWidget *control :
@@ -98,11 +92,9 @@ std::int32_t NumberPage::chosenSource() const
 
 void NumberPage::store(Document &doc, int index, bool)
 {
-    if (m_sameAsBox->isVisibleTo(this)) {
-        doc.objects[index].sameAs = chosenSource();
-        if (doc.objects[index].sameAs != -1)
-            return;
-    }
+    doc.objects[index].sameAs = chosenSource();
+    if (doc.objects[index].sameAs != -1)
+        return;
     applyNumber(doc, index,
                 NumberEntries{m_startEdit->text(), m_formatBox->currentText(),
                               m_nextPageEdit->text(), m_nextLinkEdit->text()});

@@ -38,7 +38,6 @@ private:
     QLabel *m_endValue = nullptr;
     QLineEdit *m_nextPageEdit = nullptr;
     QLineEdit *m_nextLinkEdit = nullptr;
-    QLabel *m_sameAsLabel = nullptr;
     QComboBox *m_sameAsBox = nullptr;
     QList<std::int32_t> m_sources; // the front number each item after "none" names
 };

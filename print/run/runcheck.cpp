@@ -130,6 +130,48 @@ QString rowBarcodeError(const RunTexts &texts, const PrintPlan &plan)
     return {};
 }
 
+QStringList apartLines(const RunTexts &texts, const PrintPlan &plan,
+                       const QList<PrintLogEntry> &earlier)
+{
+    if (earlier.isEmpty())
+        return {};
+    // What the latest run printed first and last, by a name it gave once.
+    std::map<QString, const PrintLogEntry::NumberSpan *> logged;
+    std::map<QString, int> named;
+    for (const PrintLogEntry::NumberSpan &number : earlier.constLast().numbers) {
+        logged[number.name] = &number;
+        ++named[number.name];
+    }
+    // Each number of its own the run prints that the latest run printed in
+    // step with another, and what it begins with now.
+    struct Number
+    {
+        const PrintLogEntry::NumberSpan *logged;
+        const QString *name;
+        QString begins;
+    };
+    const Document &doc = texts.document();
+    std::vector<Number> numbers;
+    for (int i = 0; i < doc.count(); ++i) {
+        const QString &name = doc.objects[i].name;
+        if (doc.isLive(i) && printsOwnValues(doc, i) && named[name] == 1 &&
+            printsSide(doc, plan, sideOf(doc, doc.objects[i])))
+            numbers.push_back({logged[name], &name, texts.text(i, plan.first)});
+    }
+    QStringList lines;
+    for (std::size_t a = 0; a < numbers.size(); ++a) {
+        for (std::size_t b = a + 1; b < numbers.size(); ++b) {
+            const Number &first = numbers[a];
+            const Number &second = numbers[b];
+            if (first.logged->first == second.logged->first &&
+                first.logged->last == second.logged->last && first.begins != second.begins)
+                lines.append(QStringLiteral("%1 no longer matches %2: %3 against %4")
+                                 .arg(*second.name, *first.name, second.begins, first.begins));
+        }
+    }
+    return cut(lines);
+}
+
 QString outsideLine(const QString &printer, const QStringList &objects)
 {
     return QStringLiteral("These objects fall outside the printable area of %1: %2.")

@@ -37,6 +37,12 @@ QStringList growthLines(const RunTexts &texts, const PrintPlan &plan);
 // PDF locked by a password, one that would take too much to decode): its
 // place would be left blank. Each picture is read once; `keepGoing`, asked
 // between two, stops the check.
+// Numbers of their own that began the latest of the runs `earlier` alike
+// and no longer begin alike: a stub and its ticket printed as two series,
+// one of them moved. "num1 no longer matches num0: 0001 against 0451".
+QStringList apartLines(const RunTexts &texts, const PrintPlan &plan,
+                       const QList<PrintLogEntry> &earlier);
+
 QStringList pictureLines(const Document &doc, const std::function<bool()> &keepGoing = {});
 
 // "num0 printed 0001-0010 on 2026-12-08 14:02." for every number (by name)

@@ -11,6 +11,7 @@
 #include "run/runcheck.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -253,7 +254,25 @@ RunResult RunSession::recordAndPlace(RunResult result, OutputFile *manifest)
             m_questions.tell({told}, RunTopic::Log);
     }
     result.printed = PrintedRun{entry, m_document, m_printed, m_data};
+    result.summary = printedSummary(entry.printer);
     return result;
+}
+
+QString RunSession::printedSummary(const QString &destination) const
+{
+    const RunPlacements placements(m_document, m_printed, devicePaper(m_destination.layout));
+    const auto counted = [](std::int64_t count, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(count).arg(QLatin1StringView(count == 1 ? one : many));
+    };
+    QString said = QStringLiteral("Printed ") +
+                   (m_document.sheet ? counted(placements.count(), "label", "labels")
+                                     : counted(placements.count(), "page", "pages"));
+    // Paper counted where it differs from what it carries.
+    if (m_document.sheet || m_document.duplex != Duplex::Off)
+        said += QStringLiteral(", ") + counted(placements.sheetCount(), "sheet", "sheets") +
+                QStringLiteral(",");
+    const QFileInfo file(destination);
+    return said + QStringLiteral(" to ") + (file.isAbsolute() ? file.fileName() : destination);
 }
 
 RunResult RunSession::checkBeforeRun()
@@ -298,6 +317,9 @@ RunResult RunSession::checkBeforeRun()
         return ended(RunResult::Ending::Declined);
     const QStringList growth = growthLines(runTexts, m_plan);
     if (!growth.isEmpty() && !m_questions.goPast(RunWarning::Growth, growth))
+        return ended(RunResult::Ending::Declined);
+    const QStringList apart = apartLines(runTexts, m_plan, loggedRuns());
+    if (!apart.isEmpty() && !m_questions.goPast(RunWarning::Apart, apart))
         return ended(RunResult::Ending::Declined);
     const QStringList pictures = pictureLines(doc, [this] { return m_questions.stillWanted(); });
     if (!pictures.isEmpty() && !m_questions.goPast(RunWarning::Pictures, pictures))

@@ -26,6 +26,7 @@ enum class RunWarning
     Outside,  // objects beyond the printable area or the label
     Growth,   // numbers that outgrow their width
     Pictures, // pictures that cannot be read
+    Apart,    // numbers that printed alike and no longer do
 };
 
 // What a note the run tells is about: the run, its logs, or a failure of
@@ -117,8 +118,10 @@ struct RunResult
     // Only the fronts went out: the printer prints one side and the front
     // end does not wait for the stack to be turned.
     bool frontsAlone = false;
-    // What was printed and logged, for a delivered run.
+    // What was printed and logged, for a delivered run, and what went where
+    // in a line: "Printed 500 labels, 125 sheets, to raffle.pdf".
     std::optional<PrintedRun> printed;
+    QString summary;
 };
 
 // Where a run goes: the output, the paper and margins of its device, and the
@@ -191,6 +194,8 @@ public:
     RunResult run();
 
 private:
+    // What a delivered run printed and where it went, in a line.
+    QString printedSummary(const QString &destination) const;
     // The key the logs know the document by, and the shared log's.
     QString documentKey() const;
     QString sharedDocumentKey() const;

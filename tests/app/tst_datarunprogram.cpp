@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QUndoStack>
 
 namespace {
@@ -183,6 +184,10 @@ private Q_SLOTS:
         QCOMPARE(script.run([this] { action("printAction")->trigger(); }), QStringList());
         QCOMPARE(m_shell->recorder.errors(), QStringList());
         QCOMPARE(textsOf(pdf), printed);
+        QCOMPARE(m_frame->statusBar()->currentMessage(),
+                 QStringLiteral("Printed %1 %2 to rows.pdf")
+                     .arg(printed.size())
+                     .arg(printed.size() == 1 ? "page" : "pages"));
     }
 
     void continueNumberingMovesPastTheRunsRows_data()

@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(marksOf(m_shell->doc()), marks);
     }
 
-    // "Same as:" lists the front's numbers; choosing one is one step, leaves
+    // "Same as:" lists the other numbers; choosing one is one step, leaves
     // the number's own controls off, and the back shows the front's text on
     // every page of the run.
     void sameAsShowsTheFrontNumbersText()
@@ -208,10 +208,17 @@ private Q_SLOTS:
         for (int page = 1; page <= m_shell->doc().pagesToPrint; ++page)
             QCOMPARE(objectText(m_shell->doc(), 2, page), objectText(m_shell->doc(), 1, page));
 
-        // A front number has no such choice.
+        // A front number may show another's too, but not one that shows
+        // another's already, and one others show shows none.
         action("backAction")->trigger();
         m_shell->editor.select([](Selection &selection) { selectPress(selection, 0, false); });
-        QVERIFY(!sameAs->isVisibleTo(objectProperties()));
+        QVERIFY(sameAs->isEnabled());
+        QCOMPARE(sameAs->count(), 2);
+        sameAs->setCurrentIndex(1);
+        Q_EMIT sameAs->activated(1);
+        QCOMPARE(m_shell->doc().objects[0].sameAs, 1);
+        m_shell->editor.select([](Selection &selection) { selectPress(selection, 1, false); });
+        QVERIFY(!sameAs->isEnabled());
     }
 };
 

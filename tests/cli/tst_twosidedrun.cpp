@@ -283,6 +283,49 @@ private Q_SLOTS:
                  qPrintable(again.err));
     }
 
+    void aStubBesideItsTicketStaysInStep_data()
+    {
+        QTest::addColumn<bool>("sameAs");
+        QTest::newRow("the stub the same as the ticket") << true;
+        QTest::newRow("two series") << false;
+    }
+
+    // A stub on the front that is the same as its ticket follows the
+    // ticket's Start; two series that printed alike and no longer begin
+    // alike are named before the run.
+    void aStubBesideItsTicketStaysInStep()
+    {
+        QFETCH(bool, sameAs);
+        Document doc = emptyDocument(2);
+        addNumber(doc, 5, 5, 1, 4);
+        addNumber(doc, 5, 40, 1, 4);
+        doc.objects[0].name = QStringLiteral("ticket");
+        doc.objects[1].name = QStringLiteral("stub");
+        doc.objects[1].sameAs = sameAs ? 0 : -1;
+        const QString job = m_dir.filePath(QStringLiteral("stub%1.pgt").arg(++m_jobs));
+        QCOMPARE(saveDocument(doc, {}, job), QString());
+        const QString pdf = m_dir.filePath(QStringLiteral("stub.pdf"));
+        QCOMPARE(runTool(tool, {"--pages", "2", "-o", pdf, job}).exitCode, 0);
+
+        doc.objects[0].start = 451;
+        QCOMPARE(saveDocument(doc, {}, job), QString());
+        const ToolRun moved = runTool(tool, {"--pages", "2", "-o", pdf, job});
+        QCOMPARE(moved.exitCode, 0);
+        QCOMPARE(programErrors(moved.err).contains(
+                     QLatin1String("stub no longer matches ticket: 0001 against 0451")),
+                 !sameAs);
+        QList<QStringList> pages;
+        for (const QList<Word> &words : pagesWords(pdf)) {
+            pages.append(QStringList());
+            for (const Word &word : words)
+                pages.last().append(word.text);
+        }
+        const QList<QStringList> printed =
+            sameAs ? QList<QStringList>{{"0451", "0451"}, {"0452", "0452"}}
+                   : QList<QStringList>{{"0451", "0001"}, {"0452", "0002"}};
+        QCOMPARE(pages, printed);
+    }
+
     // One side means the fronts alone: the back's objects are left out of the
     // paper, the manifest and the log.
     void oneSideMeansTheFrontsAlone()
