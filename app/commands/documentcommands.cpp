@@ -14,7 +14,9 @@
 #include "sharedlog/sharedlogsetting.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QUuid>
 
 DocumentCommands::DocumentCommands(const AppContext &context, DocumentWindow &window,
@@ -30,6 +32,10 @@ DocumentCommands::DocumentCommands(const AppContext &context, DocumentWindow &wi
     quitAction = makeAction(parent, "quitAction", "&Quit", ctrl(Qt::Key_Q));
     connect(newAction, &QAction::triggered, this, &DocumentCommands::newDocument);
     connect(openAction, &QAction::triggered, this, &DocumentCommands::open);
+    recentMenu = new QMenu(QStringLiteral("Open &Recent"), parent);
+    recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    recentMenu->menuAction()->setObjectName(QStringLiteral("recentAction"));
+    listRecentDocuments();
     connect(closeAction, &QAction::triggered, this, &DocumentCommands::close);
     connect(saveAction, &QAction::triggered, this, &DocumentCommands::save);
     connect(saveAsAction, &QAction::triggered, this, &DocumentCommands::saveAs);
@@ -73,8 +79,34 @@ void DocumentCommands::open()
 {
     // A cancelled Open leaves the document as it was.
     QString path;
+    const QString folder = m_recent.lastFolder();
+    if (!folder.isEmpty())
+        m_fileDialogs->openDialog->setDirectory(folder);
     if (closeDocument() && m_fileDialogs->chooseOpenPath(path))
         load(path);
+}
+
+void DocumentCommands::listRecentDocuments()
+{
+    recentMenu->clear();
+    const QStringList documents = m_recent.documents();
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const QString &document = documents[i];
+        const QFileInfo file(document);
+        QAction *item = recentMenu->addAction(
+            QStringLiteral("&%1 %2 (%3)")
+                .arg(i + 1)
+                .arg(shownFileName(file.fileName()), shownFileName(file.absolutePath())));
+        connect(item, &QAction::triggered, this, [this, document] {
+            // One gone since is let go of; opening it says why it cannot be.
+            if (!QFileInfo::exists(document)) {
+                m_recent.remove(document);
+                listRecentDocuments();
+            }
+            openFile(document);
+        });
+    }
+    recentMenu->setEnabled(!documents.isEmpty());
 }
 
 void DocumentCommands::openFile(const QString &path)
@@ -318,6 +350,10 @@ void DocumentCommands::setCurrentFile(const QString &path)
     session.docFileName = path;
     session.docNamed = !path.isEmpty();
     m_context.editor.markSaved();
+    if (session.docNamed) {
+        m_recent.add(path);
+        listRecentDocuments();
+    }
     updateEnabled();
 }
 
@@ -326,7 +362,8 @@ CommandRows DocumentCommands::rows() const
     // The print commands stand between Save As and Quit.
     return {{{Menu::File, 1, 1, newAction},
              {Menu::File, 1, 2, openAction},
-             {Menu::File, 1, 3, closeAction},
+             {Menu::File, 1, 3, recentMenu->menuAction()},
+             {Menu::File, 1, 4, closeAction},
              {Menu::File, 2, 1, saveAction},
              {Menu::File, 2, 2, saveAsAction},
              {Menu::File, 9, 1, quitAction}},

@@ -2,6 +2,7 @@
 
 #include "commands/appcontext.h"
 #include "commands/commands.h"
+#include "recentdocuments.h"
 
 #include <QObject>
 #include <QString>
@@ -11,9 +12,10 @@
 class DocumentWindow;
 class FileDialogs;
 class QAction;
+class QMenu;
 class QWidget;
 
-// File > New, Open, Close, Save, Save As and Quit, and the offer to save
+// File > New, Open, Open Recent, Close, Save, Save As and Quit, and the offer to save
 // that New, Open, Close and Quit make before a document goes.
 class DocumentCommands : public Commands
 {
@@ -32,6 +34,8 @@ public:
     QAction *saveAction = nullptr;
     QAction *saveAsAction = nullptr;
     QAction *quitAction = nullptr;
+    // The documents last opened or saved, newest first.
+    QMenu *recentMenu = nullptr;
 
     // The program's first document: empty, of `capacity` objects, untitled.
     void startUntitled(std::int32_t capacity);
@@ -56,6 +60,7 @@ Q_SIGNALS:
 private:
     void newDocument();
     void open();
+    void listRecentDocuments();
     void close();
     void save();
     void saveAs();
@@ -95,5 +100,6 @@ private:
     AppContext m_context;
     DocumentWindow &m_window;
     QWidget *m_parent;
+    RecentDocuments m_recent;
     FileDialogs *m_fileDialogs;
 };

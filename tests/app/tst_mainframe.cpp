@@ -14,6 +14,8 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -343,6 +345,38 @@ private Q_SLOTS:
         QCOMPARE(m_shell->recorder.messages.first().first,
                  QStringLiteral("Creating preferences file"));
         QCOMPARE(m_shell->files(), QStringList{"pgtpc.ini"});
+    }
+
+    // File > Open Recent lists the documents saved, newest first, and opens
+    // the one chosen; File > Open starts in the newest one's folder.
+    void openRecentOpensTheDocumentChosen()
+    {
+        QVERIFY(!child<QMenu>("recentMenu")->isEnabled());
+        const QString older = m_shell->path(QStringLiteral("older.pgt"));
+        const QString newer = m_shell->path(QStringLiteral("newer.pgt"));
+        for (const QString &path : {older, newer}) {
+            ModalScript script;
+            script.typePath(path);
+            QCOMPARE(script.run([this] { action("saveAsAction")->trigger(); }), QStringList());
+        }
+        const QList<QAction *> items = child<QMenu>("recentMenu")->actions();
+        const QString folder = QFileInfo(older).absolutePath();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->text(), QStringLiteral("&1 newer.pgt (%1)").arg(folder));
+        QCOMPARE(items[1]->text(), QStringLiteral("&2 older.pgt (%1)").arg(folder));
+
+        action("newAction")->trigger();
+        items[1]->trigger();
+        QCOMPARE(m_shell->session.docFileName, older);
+
+        QString startedIn;
+        ModalScript open;
+        open.expect("QFileDialog", [&](QWidget *dialog) {
+            startedIn = qobject_cast<QFileDialog *>(dialog)->directory().absolutePath();
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        QCOMPARE(open.run([this] { action("openAction")->trigger(); }), QStringList());
+        QCOMPARE(startedIn, folder);
     }
 
     void capacityComesFromThePreferences()
