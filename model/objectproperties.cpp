@@ -118,6 +118,7 @@ FormatEntries formatEntriesOf(const PageObject &object)
     entries.repeat = format.repeat;
     entries.check = check;
     entries.system = systemName(format.system);
+    entries.width = object.digits;
     entries.autoWidth = format.autoWidth;
     const BarcodeStyle style = format.barcode.value_or(BarcodeStyle{});
     entries.barcode =
@@ -268,6 +269,11 @@ void applyFormat(PageObject &object, const FormatEntries &entries)
     }
     format.barcode = barcode;
     object.format = withinLimits(format);
+    if (entries.width >= 1 && entries.width != object.digits) {
+        object.digits = static_cast<std::int16_t>(
+            std::min<int>(entries.width, std::numeric_limits<std::int16_t>::max()));
+        widthText(object, object.start, &object.zeros);
+    }
 }
 
 void applyPicture(PageObject &object, const PictureEntries &entries)

@@ -57,6 +57,9 @@ struct FormatEntries
     int repeat = 1;
     QString check;
     QString system;
+    // The characters the number fills, zeros in front where its system
+    // pads: what the zeros typed in Start say.
+    int width = 1;
     bool autoWidth = false;
     // The symbology's title, or "none" for the number's text.
     QString barcode;

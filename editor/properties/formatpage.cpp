@@ -1,6 +1,7 @@
 #include "properties/formatpage.h"
 
 #include "document.h"
+#include "numbering.h"
 #include "objectproperties.h"
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+
+#include <algorithm>
 
 FormatPage::FormatPage(const DocumentEditor &editor)
     : ObjectPage(editor, PropertyPage::Format, "formatTab", QStringLiteral("Format"))
@@ -33,6 +36,9 @@ FormatPage::FormatPage(const DocumentEditor &editor)
     QLabel *systemLabel = label("systemLabel", QStringLiteral("System:"));
     m_systemBox = make<QComboBox>("systemBox", 86);
     m_systemBox->addItems(systemNames());
+    QLabel *widthLabel = label("widthLabel", QStringLiteral("Width:"));
+    m_widthSpinBox = make<QSpinBox>("widthSpinBox", 48);
+    m_widthSpinBox->setToolTip(QStringLiteral("Digits the number fills, zeros in front"));
     m_autoWidthCheckBox = make<QCheckBox>("autoWidthCheckBox");
     m_autoWidthCheckBox->setText(QStringLiteral("Width of the last"));
     m_autoWidthCheckBox->setToolTip(
@@ -40,7 +46,7 @@ FormatPage::FormatPage(const DocumentEditor &editor)
     buildBarcodeControls();
     layRows({{prefixLabel, m_prefixEdit, suffixLabel, m_suffixEdit},
              {repeatLabel, m_repeatSpinBox, checkLabel, m_checkCharacterBox},
-             {systemLabel, m_systemBox, m_autoWidthCheckBox},
+             {systemLabel, m_systemBox, widthLabel, m_widthSpinBox, m_autoWidthCheckBox},
              {m_barcodeLabel, m_barcodeBox, m_barHeightLabel, m_barHeightSpinBox},
              {m_moduleWidthLabel, m_moduleWidthSpinBox, m_barcodeTextCheckBox}});
 
@@ -55,7 +61,10 @@ FormatPage::FormatPage(const DocumentEditor &editor)
     for (QDoubleSpinBox *length : {m_barHeightSpinBox, m_moduleWidthSpinBox})
         connect(length, &QDoubleSpinBox::editingFinished, this, apply);
     // Enter or leaving the box; an unchanged repeat makes no step.
-    connect(m_repeatSpinBox, &QSpinBox::editingFinished, this, apply);
+    for (QSpinBox *count : {m_repeatSpinBox, m_widthSpinBox})
+        connect(count, &QSpinBox::editingFinished, this, apply);
+    connect(m_autoWidthCheckBox, &QCheckBox::toggled, m_widthSpinBox,
+            [this](bool automatic) { m_widthSpinBox->setEnabled(!automatic && m_ownWidth); });
 }
 
 void FormatPage::buildBarcodeControls()
@@ -88,9 +97,20 @@ void FormatPage::fill(const Document &doc, int index, bool)
         const QSignalBlocker blocker(m_repeatSpinBox);
         m_repeatSpinBox->setValue(shown.repeat);
     }
+    {
+        // A width stored wider than the box offers stays as it is.
+        const QSignalBlocker blocker(m_widthSpinBox);
+        m_widthSpinBox->setRange(std::min(1, shown.width),
+                                 std::max(shown.width, int(DigitText::capacity)));
+        m_widthSpinBox->setValue(shown.width);
+    }
+    // A member of a link fills its head's width.
+    const PageObject &object = doc.objects[index];
+    m_ownWidth = !object.isLinked() || object.linkPrev == -1;
     m_checkCharacterBox->setCurrentText(shown.check);
     m_systemBox->setCurrentText(shown.system);
     m_autoWidthCheckBox->setChecked(shown.autoWidth);
+    m_widthSpinBox->setEnabled(!shown.autoWidth && m_ownWidth);
     m_barcodeBox->setCurrentText(shown.barcode);
     for (const auto &[box, value] : {std::pair{m_barHeightSpinBox, shown.barHeight},
                                      {m_moduleWidthSpinBox, shown.moduleWidth}}) {
@@ -103,6 +123,7 @@ void FormatPage::fill(const Document &doc, int index, bool)
 void FormatPage::store(Document &doc, int index, bool)
 {
     applyFormat(doc.objects[index], entries());
+    propagateLinks(doc);
 }
 
 FormatEntries FormatPage::entries() const
@@ -113,6 +134,7 @@ FormatEntries FormatPage::entries() const
     typed.repeat = m_repeatSpinBox->value();
     typed.check = m_checkCharacterBox->currentText();
     typed.system = m_systemBox->currentText();
+    typed.width = m_widthSpinBox->value();
     typed.autoWidth = m_autoWidthCheckBox->isChecked();
     typed.barcode = m_barcodeBox->currentText();
     typed.barHeight = m_barHeightSpinBox->value();

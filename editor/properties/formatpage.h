@@ -30,6 +30,7 @@ private:
     QSpinBox *m_repeatSpinBox = nullptr;
     QComboBox *m_checkCharacterBox = nullptr;
     QComboBox *m_systemBox = nullptr;
+    QSpinBox *m_widthSpinBox = nullptr;
     QCheckBox *m_autoWidthCheckBox = nullptr;
     QLabel *m_barcodeLabel = nullptr;
     QComboBox *m_barcodeBox = nullptr;
@@ -38,4 +39,7 @@ private:
     QLabel *m_moduleWidthLabel = nullptr;
     QDoubleSpinBox *m_moduleWidthSpinBox = nullptr;
     QCheckBox *m_barcodeTextCheckBox = nullptr;
+    // Whether the number shown sets its own width: a link's members fill
+    // their head's.
+    bool m_ownWidth = true;
 };

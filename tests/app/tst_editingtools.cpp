@@ -263,6 +263,27 @@ private Q_SLOTS:
         QCOMPARE(m_shell->editor.undoStack().count(), 7);
     }
 
+    // The Width box and the zeros typed in Start say the same, both ways.
+    void widthAndStartAgree()
+    {
+        const int number = placeNumber(100, 100);
+        click(windowPoint(105, 105));
+        typeInto(child<QLineEdit>("startEdit"), QStringLiteral("7"));
+        propertyTabs()->setCurrentWidget(propertyTab("formatTab"));
+        auto *width = child<QSpinBox>("widthSpinBox");
+        QCOMPARE(width->value(), 1);
+        width->setFocus();
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("4"));
+        QTest::keyClick(width, Qt::Key_Return);
+        QCOMPARE(objectText(doc(), number, 1), QStringLiteral("0007"));
+        propertyTabs()->setCurrentWidget(propertyTab("numberTab"));
+        QCOMPARE(child<QLineEdit>("startEdit")->text(), QStringLiteral("0007"));
+        typeInto(child<QLineEdit>("startEdit"), QStringLiteral("007"));
+        propertyTabs()->setCurrentWidget(propertyTab("formatTab"));
+        QCOMPARE(width->value(), 3);
+    }
+
     void aBarcodeIsChosenOnTheFormatTab()
     {
         const int number = placeNumber(100, 100);
