@@ -129,8 +129,7 @@ QString fieldsText(const QStringList &columns)
 // Every language Qt writes in, by its own name, after the system's.
 void listLanguages(QComboBox *box)
 {
-    box->addItem(QStringLiteral("The system's (%1)").arg(QLocale::system().nativeLanguageName()),
-                 QString());
+    box->addItem(QStringLiteral("The system's (%1)").arg(QLocale::system().name()), QString());
     QList<std::pair<QString, QString>> languages;
     for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
                                                           QLocale::AnyTerritory)) {
