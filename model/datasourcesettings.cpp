@@ -14,7 +14,7 @@ QString baseFolder(const QString &documentPath)
 
 DataSourceOptions DataSourceSettings::readOptions() const
 {
-    return {header, separator, encoding, sheet};
+    return {header, headerRow, separator, encoding, sheet};
 }
 
 QString resolvedDataFile(const QString &stored, const QString &documentPath)

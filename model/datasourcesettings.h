@@ -50,6 +50,11 @@ struct DataSourceSettings
     // The column that says how many pages (or labels) each row prints;
     // empty: one each.
     QString quantity{};
+    // With a header, the sheet's row that holds it, below title rows.
+    int headerRow = 1;
+    // The pages a row with an empty quantity prints, 0 or 1; none: such a
+    // row stops the run, as a quantity that is no number does.
+    std::optional<int> blankQuantity{};
     // How each number counts across rows, by its table index; a number not
     // named counts on. A member of a link counts as its head does.
     std::map<std::int32_t, NumberCounting> counting{};

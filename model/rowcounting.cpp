@@ -51,7 +51,8 @@ std::int32_t RunRows::quantityOf(qsizetype row) const
     return m_ends[static_cast<std::size_t>(row)] - before;
 }
 
-QuantitiesRead readQuantities(const DataTable &table, qsizetype column, const QString &fileName)
+QuantitiesRead readQuantities(const DataTable &table, qsizetype column, const QString &fileName,
+                              std::optional<int> blank)
 {
     std::vector<std::int32_t> quantities;
     quantities.reserve(static_cast<std::size_t>(table.rows.size()));
@@ -65,6 +66,18 @@ QuantitiesRead readQuantities(const DataTable &table, qsizetype column, const QS
                                                     .arg(table.columns.value(column), what)};
         };
         const QStringView digits = QStringView(cell).trimmed();
+        if (digits.isEmpty() && blank) {
+            pages += *blank;
+            if (pages > maxRunPages)
+                return refuse(QStringLiteral("the quantities come to more than %1 pages, "
+                                             "the most a run prints")
+                                  .arg(maxRunPages));
+            quantities.push_back(*blank);
+            continue;
+        }
+        if (digits.isEmpty())
+            return refuse(QStringLiteral("the quantity is empty; the Data Source's Empty "
+                                         "quantity says whether such a row prints"));
         const bool negative = digits.startsWith(u'-');
         const QStringView whole = digits.sliced(negative || digits.startsWith(u'+') ? 1 : 0);
         if (whole.isEmpty() || !std::all_of(whole.begin(), whole.end(),

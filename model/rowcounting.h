@@ -59,4 +59,6 @@ struct QuantitiesRead
     std::optional<RunRows> rows;
     QString error;
 };
-QuantitiesRead readQuantities(const DataTable &table, qsizetype column, const QString &fileName);
+// An empty quantity prints `blank` pages, or stops the run when it is none.
+QuantitiesRead readQuantities(const DataTable &table, qsizetype column, const QString &fileName,
+                              std::optional<int> blank = std::nullopt);

@@ -150,7 +150,8 @@ RunDataRead runDataOf(const Document &doc, const DataSourceSettings &settings, D
         if (column < 0)
             return refused(QStringLiteral("the quantity column %1 is no column of %2")
                                .arg(settings.quantity, fileName));
-        const QuantitiesRead quantities = readQuantities(table, column, fileName);
+        const QuantitiesRead quantities =
+            readQuantities(table, column, fileName, settings.blankQuantity);
         if (!quantities.rows)
             return refused(quantities.error);
         rows = *quantities.rows;

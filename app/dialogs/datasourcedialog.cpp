@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -166,12 +167,21 @@ DataSourceDialog::DataSourceDialog(QWidget *parent) : QDialog(parent)
 
     headerBox = new QCheckBox(QStringLiteral("First row holds column &names"), this);
     headerBox->setObjectName(QStringLiteral("headerBox"));
+    headerRowBox = new QSpinBox(this);
+    headerRowBox->setObjectName(QStringLiteral("headerRowBox"));
+    headerRowBox->setRange(1, lowestHeaderRow);
+    headerRowBox->setPrefix(QStringLiteral("in row "));
+    headerRowBox->setToolTip(QStringLiteral("The row of the column names, below any title rows"));
     separatorBox = choiceBox(this, "separatorBox");
     addChoices(separatorBox, separatorChoices);
     encodingBox = choiceBox(this, "encodingBox");
     addChoices(encodingBox, encodingChoices);
     sheetBox = choiceBox(this, "sheetBox");
     quantityBox = choiceBox(this, "quantityBox");
+    emptyQuantityBox = choiceBox(this, "emptyQuantityBox");
+    emptyQuantityBox->addItem(QStringLiteral("stops the run"));
+    emptyQuantityBox->addItem(QStringLiteral("prints none"), 0);
+    emptyQuantityBox->addItem(QStringLiteral("prints one"), 1);
     languageBox = choiceBox(this, "languageBox");
     listLanguages(languageBox);
     languageBox->setToolTip(QStringLiteral("The language fields write numbers, dates, months and "
@@ -187,11 +197,16 @@ DataSourceDialog::DataSourceDialog(QWidget *parent) : QDialog(parent)
     fileLabel->setBuddy(fileEdit);
     auto *form = new QFormLayout;
     form->addRow(fileLabel, fileRow);
-    form->addRow(QString(), headerBox);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->addWidget(headerBox);
+    headerRow->addWidget(headerRowBox);
+    headerRow->addStretch();
+    form->addRow(QString(), headerRow);
     form->addRow(QStringLiteral("&Separator:"), separatorBox);
     form->addRow(QStringLiteral("&Encoding:"), encodingBox);
     form->addRow(QStringLiteral("S&heet:"), sheetBox);
     form->addRow(QStringLiteral("&Quantity column:"), quantityBox);
+    form->addRow(QStringLiteral("E&mpty quantity:"), emptyQuantityBox);
     form->addRow(QStringLiteral("&Language:"), languageBox);
 
     m_preview = new QStandardItemModel(this);
@@ -253,6 +268,8 @@ DataSourceDialog::DataSourceDialog(QWidget *parent) : QDialog(parent)
     connect(chooseButton, &QPushButton::clicked, this, &DataSourceDialog::askForFile);
     connect(noneButton, &QPushButton::clicked, this, &DataSourceDialog::removeFile);
     connect(headerBox, &QCheckBox::toggled, this, &DataSourceDialog::readPreview);
+    connect(headerRowBox, &QSpinBox::valueChanged, this, &DataSourceDialog::readPreview);
+    connect(quantityBox, &QComboBox::currentIndexChanged, this, &DataSourceDialog::updateEnabled);
     for (QComboBox *box : {separatorBox, encodingBox})
         connect(box, &QComboBox::currentIndexChanged, this, &DataSourceDialog::readPreview);
     // Only the user's choice of sheet is kept: a refill of the box is none.
@@ -273,6 +290,9 @@ void DataSourceDialog::showSource(const Document &doc, const QString &documentPa
     m_sheet = m_stored.sheet;
     m_sheets.clear();
     headerBox->setChecked(m_stored.header);
+    headerRowBox->setValue(m_stored.headerRow);
+    emptyQuantityBox->setCurrentIndex(
+        m_stored.blankQuantity ? emptyQuantityBox->findData(*m_stored.blankQuantity) : 0);
     selectValue(separatorBox, m_stored.separator, separatorTitle(m_stored.separator));
     selectValue(encodingBox, m_stored.encoding, m_stored.encoding);
     quantityBox->clear();
@@ -296,10 +316,13 @@ std::optional<DataSourceSettings> DataSourceDialog::chosenSource() const
     DataSourceSettings chosen = m_stored;
     chosen.file = m_file;
     chosen.header = headerBox->isChecked();
+    chosen.headerRow = chosen.header ? headerRowBox->value() : m_stored.headerRow;
     chosen.separator = separatorBox->currentData().toString();
     chosen.encoding = encodingBox->currentData().toString();
     chosen.sheet = m_sheet;
     chosen.quantity = quantityBox->currentData().toString();
+    const QVariant empty = emptyQuantityBox->currentData();
+    chosen.blankQuantity = empty.isValid() ? std::optional<int>(empty.toInt()) : std::nullopt;
     for (int row = 0; row < m_numbers.size(); ++row) {
         const int index = m_numbers[row];
         const auto stored = m_stored.counting.find(index);
@@ -506,10 +529,12 @@ void DataSourceDialog::updateEnabled()
     const bool workbook = !m_sheets.isEmpty();
     noneButton->setEnabled(chosen);
     headerBox->setEnabled(chosen);
+    headerRowBox->setEnabled(chosen && headerBox->isChecked());
     separatorBox->setEnabled(chosen && !workbook);
     encodingBox->setEnabled(chosen && !workbook);
     sheetBox->setEnabled(chosen && sheetBox->count() > 0);
     quantityBox->setEnabled(chosen);
+    emptyQuantityBox->setEnabled(chosen && !quantityBox->currentData().toString().isEmpty());
     for (int row = 0; row < countingTable->rowCount(); ++row) {
         countingTable->cellWidget(row, StartColumnColumn)
             ->setEnabled(countingOn(row) == NumberCounting::Mode::StartColumn);
@@ -519,7 +544,7 @@ void DataSourceDialog::updateEnabled()
 
 DataSourceOptions DataSourceDialog::shownOptions() const
 {
-    return {headerBox->isChecked(), separatorBox->currentData().toString(),
+    return {headerBox->isChecked(), headerRowBox->value(), separatorBox->currentData().toString(),
             encodingBox->currentData().toString(), m_sheet};
 }
 

@@ -17,6 +17,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QStandardItemModel;
 class QTableView;
 class QTableWidget;
@@ -46,10 +47,13 @@ public:
     QPushButton *chooseButton = nullptr;
     QPushButton *noneButton = nullptr;
     QCheckBox *headerBox = nullptr;
+    QSpinBox *headerRowBox = nullptr;
     QComboBox *separatorBox = nullptr;
     QComboBox *encodingBox = nullptr;
     QComboBox *sheetBox = nullptr;
     QComboBox *quantityBox = nullptr;
+    // What a row whose quantity is empty prints: the run stops, none, one.
+    QComboBox *emptyQuantityBox = nullptr;
     QComboBox *languageBox = nullptr;
     QTableView *previewTable = nullptr;
     QLabel *rowCountLabel = nullptr;

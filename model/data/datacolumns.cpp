@@ -37,8 +37,10 @@ QString columnLetters(qsizetype index)
     return letters;
 }
 
-NamedRows nameColumns(CellRows rows, bool header)
+NamedRows nameColumns(CellRows rows, bool header, qsizetype headerRow)
 {
+    for (qsizetype title = 1; header && title < headerRow && !rows.isEmpty(); ++title)
+        rows.takeFirst();
     qsizetype rowCount = rows.size();
     while (rowCount > 0 && usedWidth(rows[rowCount - 1]) == 0)
         --rowCount;

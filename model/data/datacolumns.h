@@ -18,4 +18,4 @@ struct NamedRows
     QStringList columns;
     CellRows rows;
 };
-NamedRows nameColumns(CellRows rows, bool header);
+NamedRows nameColumns(CellRows rows, bool header, qsizetype headerRow = 1);

@@ -186,10 +186,11 @@ DataRead readData(const QByteArray &bytes, const QString &fileName,
         return {std::nullopt,
                 messageOf(name, {QStringLiteral("more than %1 cells").arg(limits.cells)})};
 
-    NamedRows named = nameColumns(std::move(grid.rows), options.header);
+    const qsizetype headerRow = std::clamp<qsizetype>(options.headerRow, 1, lowestHeaderRow);
+    NamedRows named = nameColumns(std::move(grid.rows), options.header, headerRow);
     table.columns = std::move(named.columns);
     table.rows = std::move(named.rows);
-    table.rowsAbove = options.header ? 1 : 0;
+    table.rowsAbove = options.header ? headerRow : 0;
     table.values = std::move(grid.values);
     table.separator = grid.separator;
     table.sheets = std::move(grid.sheets);

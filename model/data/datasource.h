@@ -16,6 +16,9 @@ struct DataSourceOptions
 {
     // The first row names the columns; else they are A, B, C, ...
     bool header = true;
+    // With a header, the sheet's row that holds it, from 1: the title rows
+    // above it are left out.
+    qsizetype headerRow = 1;
     // "," ";" "\t" "|" (or another single character); empty: found from the
     // file. A text file's only.
     QString separator;
@@ -25,6 +28,9 @@ struct DataSourceOptions
     // A workbook's sheet, by name; empty: the first.
     QString sheet;
 };
+
+// The lowest a header may stand: title rows are a few.
+inline constexpr qsizetype lowestHeaderRow = 1000;
 
 // A data file read whole: the columns' names and each row's values as the
 // spreadsheet shows them.

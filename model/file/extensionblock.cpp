@@ -638,6 +638,29 @@ constexpr KnownKey<DataSourceSettings> dataKeys[] = {
      [](const DataSourceSettings &data) {
          return unless(data.quantity, QString());
      }},
+    {QLatin1StringView("headerRow"),
+     [](const QJsonValue &v, QByteArrayView, DataSourceSettings &data) {
+         const double row = v.toDouble();
+         if (!v.isDouble() || !(row >= 1 && row <= lowestHeaderRow) || std::trunc(row) != row)
+             return false;
+         data.headerRow = static_cast<int>(row);
+         return true;
+     },
+     [](const DataSourceSettings &data) {
+         return unless(data.headerRow, 1);
+     }},
+    {QLatin1StringView("blankQuantity"),
+     [](const QJsonValue &v, QByteArrayView, DataSourceSettings &data) {
+         if (v != QJsonValue(0) && v != QJsonValue(1))
+             return false;
+         data.blankQuantity = v.toInt();
+         return true;
+     },
+     [](const DataSourceSettings &data) -> std::optional<QByteArray> {
+         if (!data.blankQuantity)
+             return std::nullopt;
+         return jsonText(QJsonValue(*data.blankQuantity));
+     }},
     {QLatin1StringView("counting"),
      [](const QJsonValue &v, QByteArrayView text, DataSourceSettings &data) {
          return readCountings(v, text, data.counting);

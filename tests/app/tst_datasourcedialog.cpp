@@ -303,6 +303,7 @@ private Q_SLOTS:
             QVERIFY(startColumn->isEnabled());
             startColumn->setCurrentIndex(startColumn->findText("First"));
             dialog.languageBox->setCurrentIndex(dialog.languageBox->findData("de_DE"));
+            dialog.emptyQuantityBox->setCurrentIndex(2);
             click(dialog.buttons->button(agree ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
         });
         QCOMPARE(listed, (QStringList{"ticket", "serial"}));
@@ -317,6 +318,7 @@ private Q_SLOTS:
         const DataSourceSettings expected{
             .file = QStringLiteral("jobs/orders.csv"),
             .quantity = QStringLiteral("Qty"),
+            .blankQuantity = 1,
             .counting = {{ticket, {.mode = NumberCounting::Mode::Restart}},
                          {serial,
                           {.mode = NumberCounting::Mode::StartColumn,

@@ -108,13 +108,15 @@ void ExtensionBlockTest::writes_data()
                                           .header = false,
                                           .separator = ";",
                                           .encoding = "windows-1252",
-                                          .sheet = "May"};
+                                          .sheet = "May",
+                                          .headerRow = 3,
+                                          .blankQuantity = 0};
     everyChoice.data->counting[0] = {};
     QTest::newRow("a data source's every choice")
         << everyChoice
-        << QByteArray(R"({"data":{"counting":{"0":"on"},"encoding":"windows-1252",)"
-                      R"("file":"../jobs/orders.xlsx","header":false,"separator":";",)"
-                      R"("sheet":"May"},"objects":{},"version":1})");
+        << QByteArray(R"({"data":{"blankQuantity":0,"counting":{"0":"on"},)"
+                      R"("encoding":"windows-1252","file":"../jobs/orders.xlsx","header":false,)"
+                      R"("headerRow":3,"separator":";","sheet":"May"},"objects":{},"version":1})");
     ExtensionBlock twoSided = blockWith(3, 0, {});
     twoSided.duplex = Duplex::ShortEdge;
     twoSided.objects[1].side = Side::Back;
@@ -229,6 +231,10 @@ void ExtensionBlockTest::reads_data()
     damagedData("a separator of two characters", R"("separator":",")", R"("separator":",;")");
     damagedData("header not true or false", R"("header":true)", R"("header":1)");
     damagedData("no encoding", R"("encoding":"auto")", R"("encoding":"")");
+    damagedData("a header row of none", R"("encoding":"auto")",
+                R"("encoding":"auto","headerRow":0)");
+    damagedData("an empty quantity of two", R"("encoding":"auto")",
+                R"("encoding":"auto","blankQuantity":2)");
     damaged("a flip edge of no known name", blockOf(R"({"version":1,"duplex":"top"})"));
     damaged("a language of no known name", blockOf(R"({"version":1,"language":"xx_QQ"})"));
     damaged("a language that is a path", blockOf(R"({"version":1,"language":"../de"})"));

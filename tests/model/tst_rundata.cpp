@@ -64,6 +64,7 @@ Q_DECLARE_METATYPE(NumberSystem)
 Q_DECLARE_METATYPE(DataTable)
 Q_DECLARE_METATYPE(DataSourceSettings)
 Q_DECLARE_METATYPE(ValueSpan)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 class RunDataTest : public QObject
 {
@@ -85,26 +86,34 @@ private Q_SLOTS:
 
 void RunDataTest::quantitiesLayOutThePages_data()
 {
-    QTest::addColumn<QStringList>("quantities"); // none: no quantity column
-    QTest::addColumn<QList<int>>("rows");        // the row of each page, from 1
+    QTest::addColumn<QStringList>("quantities");   // none: no quantity column
+    QTest::addColumn<QList<int>>("rows");          // the row of each page, from 1
+    QTest::addColumn<std::optional<int>>("blank"); // what an empty quantity prints
 
-    QTest::newRow("2, 0, 3") << QStringList{"2", "0", "3"} << QList<int>{1, 1, 3, 3, 3};
-    QTest::newRow("no quantity column") << QStringList() << QList<int>{1, 2, 3};
+    const std::optional<int> refused;
+    QTest::newRow("2, 0, 3") << QStringList{"2", "0", "3"} << QList<int>{1, 1, 3, 3, 3} << refused;
+    QTest::newRow("no quantity column") << QStringList() << QList<int>{1, 2, 3} << refused;
     QTest::newRow("zeros first and last")
-        << QStringList{"0", "1", "0", "2", "0"} << QList<int>{2, 4, 4};
+        << QStringList{"0", "1", "0", "2", "0"} << QList<int>{2, 4, 4} << refused;
     QTest::newRow("blanks, signs and leading zeros")
-        << QStringList{" 02 ", "+1", "-0", "0000000000001"} << QList<int>{1, 1, 2, 4};
-    QTest::newRow("one row") << QStringList{"4"} << QList<int>{1, 1, 1, 1};
+        << QStringList{" 02 ", "+1", "-0", "0000000000001"} << QList<int>{1, 1, 2, 4} << refused;
+    QTest::newRow("one row") << QStringList{"4"} << QList<int>{1, 1, 1, 1} << refused;
+    QTest::newRow("empty quantities print none")
+        << QStringList{"2", "", " "} << QList<int>{1, 1} << std::optional<int>(0);
+    QTest::newRow("empty quantities print one")
+        << QStringList{"", "2", ""} << QList<int>{1, 2, 2, 3} << std::optional<int>(1);
 }
 
 void RunDataTest::quantitiesLayOutThePages()
 {
     QFETCH(QStringList, quantities);
     QFETCH(QList<int>, rows);
+    QFETCH(std::optional<int>, blank);
     Document doc = emptyDocument(10);
     addObject(doc, KindText, 10, 10, QStringLiteral("{Name} {row}"));
     const DataSourceSettings settings{.file = "orders.csv",
-                                      .quantity = quantities.isEmpty() ? "" : "Qty"};
+                                      .quantity = quantities.isEmpty() ? "" : "Qty",
+                                      .blankQuantity = blank};
     const DataTable table =
         ordersTable(quantities.isEmpty() ? QStringList{"x", "y", "z"} : quantities);
     const RunData data = runData(doc, settings, table);
@@ -208,8 +217,9 @@ void RunDataTest::nothingPrintsOfBadData_data()
                  R"(orders.csv, row 2, column Qty: the quantity "two" is no whole number)");
     quantitiesOf("a fraction", {"1.5"},
                  R"(orders.csv, row 1, column Qty: the quantity "1.5" is no whole number)");
-    quantitiesOf("no quantity", {"1", "1", ""},
-                 R"(orders.csv, row 3, column Qty: the quantity "" is no whole number)");
+    quantitiesOf("blanks only", {"1", "1", "  "},
+                 "orders.csv, row 3, column Qty: the quantity is empty; the Data Source's Empty "
+                 "quantity says whether such a row prints");
     quantitiesOf("a negative quantity", {"1", " -2"},
                  "orders.csv, row 2, column Qty: the quantity -2 is negative");
     quantitiesOf("more pages than a run", {"2147483647", "0", "1"},
@@ -312,6 +322,15 @@ void RunDataTest::rowsAreNumberedAsTheSheetShows_data()
         << QByteArray("Name,Qty,First\nAda,1,1\nBob,1,x\n") << startColumn
         << R"(orders.csv, row 3, column First: num0 cannot start at "x", which is no number )"
            R"(in decimal)";
+    DataSourceSettings belowTitles = quantities;
+    belowTitles.headerRow = 3;
+    QTest::newRow("a header below title rows")
+        << QByteArray("Orders of May\n\nName,Qty\nAda,1\nBob,x\n") << belowTitles
+        << R"(orders.csv, row 5, column Qty: the quantity "x" is no whole number)";
+    QTest::newRow("an empty quantity, unchosen")
+        << QByteArray("Name,Qty\nAda,1\nBob,\n") << quantities
+        << "orders.csv, row 3, column Qty: the quantity is empty; the Data Source's Empty "
+           "quantity says whether such a row prints";
     QTest::newRow("an empty row counts")
         << QByteArray("Name,Qty\nAda,1\n\n" + QByteArray(20000, 'n') + ",1\n")
         << DataSourceSettings{.file = "orders.csv"}
