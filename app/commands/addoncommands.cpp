@@ -69,8 +69,16 @@ void AddonCommands::continueNumbering()
             return;
         }
         // With a shared log, past every value any machine printed or holds;
-        // else on by the document's own run.
+        // else past what this machine's log holds of a document saved, and
+        // on by the document's own run where it holds nothing.
         std::map<QString, PrintedExtremes> printed;
+        const Session &session = m_context.session;
+        bool logged = false;
+        if (!address && session.docNamed) {
+            printed =
+                printedExtremes(PrintLog().entriesOf(logDocumentKey(session.docFileName)).items);
+            logged = !printed.empty();
+        }
         if (address) {
             const QString documentKey = sharedKey();
             if (!documentKey.isEmpty()) {
@@ -85,8 +93,7 @@ void AddonCommands::continueNumbering()
         // A document that prints from a data file moves on by the run its
         // rows make now, read once.
         std::shared_ptr<const RunData> data;
-        if (editor.document().data && !address) {
-            const Session &session = m_context.session;
+        if (editor.document().data && !address && !logged) {
             const QString document = session.docNamed ? session.docFileName : QString();
             DataOverride chosen;
             if (const std::optional<QString> outside =
@@ -101,8 +108,8 @@ void AddonCommands::continueNumbering()
                 throw PaginetteError(read.error);
             data = std::make_shared<const RunData>(std::move(*read.data));
         }
-        const auto moveOn = [address, printed, data](Document &doc) {
-            if (address)
+        const auto moveOn = [past = address || logged, printed, data](Document &doc) {
+            if (past)
                 return continuePast(doc, printed);
             if (data)
                 ::continueNumbering(doc, *data);
@@ -112,15 +119,20 @@ void AddonCommands::continueNumbering()
         };
         Document next = editor.document();
         if (!moveOn(next)) {
-            m_context.feedback.tell(QStringLiteral("The shared print log holds no value of this "
-                                                   "document's numbers: they stay as they are."),
-                                    caption);
+            m_context.feedback.tell(
+                address ? QStringLiteral("The shared print log holds no value of this "
+                                         "document's numbers: they stay as they are.")
+                        : QStringLiteral("The numbers already start past every value the print "
+                                         "log holds of this document: they stay as they are."),
+                caption);
             return;
         }
         if (!m_continueNumberingDialog)
             m_continueNumberingDialog = new ContinueNumberingDialog(m_parent);
         if (address)
             m_continueNumberingDialog->showValuesPast(firstValues(next), address->shown());
+        else if (logged)
+            m_continueNumberingDialog->showValuesPastLog(firstValues(next));
         else
             m_continueNumberingDialog->showValues(
                 data ? firstValues(next, *data) : firstValues(next),

@@ -67,6 +67,14 @@ void ContinueNumberingDialog::showValuesPast(const QList<NextFirstValue> &values
     listValues(values);
 }
 
+void ContinueNumberingDialog::showValuesPastLog(const QList<NextFirstValue> &values)
+{
+    questionLabel->setText(QStringLiteral("Move every number just past the last value this "
+                                          "computer's print log holds of this document? The next "
+                                          "run starts with:"));
+    listValues(values);
+}
+
 void ContinueNumberingDialog::listValues(const QList<NextFirstValue> &values)
 {
     valuesTable->setRowCount(static_cast<int>(values.size()));

@@ -22,6 +22,8 @@ public:
     // Lists every number with its first value past what every machine
     // printed of it, as the shared print log `log` tells.
     void showValuesPast(const QList<NextFirstValue> &values, const QString &log);
+    // The same past what this computer's print log holds of the document.
+    void showValuesPastLog(const QList<NextFirstValue> &values);
 
     QLabel *questionLabel = nullptr;
     QTableWidget *valuesTable = nullptr;

@@ -86,9 +86,14 @@ QString sharedDocumentKey(const Document &doc, const QString &path)
 
 std::map<QString, PrintedExtremes> printedExtremes(const QList<SharedRun> &runs)
 {
+    return printedExtremes(entriesOf(runs));
+}
+
+std::map<QString, PrintedExtremes> printedExtremes(const QList<PrintLogEntry> &entries)
+{
     std::map<QString, PrintedExtremes> extremes;
-    for (const SharedRun &run : runs) {
-        for (const PrintLogEntry::NumberSpan &span : run.entry.numbers) {
+    for (const PrintLogEntry &entry : entries) {
+        for (const PrintLogEntry::NumberSpan &span : entry.numbers) {
             for (const PrintedValues &values : span.values) {
                 if (values.count <= 0)
                     continue;

@@ -20,6 +20,8 @@ QString sharedDocumentKey(const Document &doc, const QString &path);
 // The least and greatest value of each number, by name, that `runs` printed
 // or hold.
 std::map<QString, PrintedExtremes> printedExtremes(const QList<SharedRun> &runs);
+// The same of the runs `entries` logged.
+std::map<QString, PrintedExtremes> printedExtremes(const QList<PrintLogEntry> &entries);
 
 // What a shop's shared print log does around one run of this machine: it
 // first gets the runs this machine printed without it, then holds the run's

@@ -190,6 +190,40 @@ private Q_SLOTS:
                      .arg(printed.size() == 1 ? "page" : "pages"));
     }
 
+    // Continue Numbering after a run moves just past what the print log
+    // holds; pressed again before another run, it moves nothing and says so.
+    void continueNumberingTwiceMovesOnce()
+    {
+        Document doc = emptyDocument(20);
+        const int ticket = addNumber(doc, 72, 72, 1, 4);
+        doc.objects[ticket].name = QStringLiteral("ticket");
+        doc.pagesToPrint = 5;
+        m_shell->editor.replace(doc);
+        const QString document = m_shell->path(QStringLiteral("raffle.pgt"));
+        QCOMPARE(saveAs(document), QStringList());
+        const ToolRun run = printTool(
+            {"--pages", "3", "-o", m_shell->path(QStringLiteral("raffle.pdf")), document});
+        QVERIFY2(run.exitCode == 0, qPrintable(programErrors(run.err)));
+        ShellHooks hooks;
+        int asked = 0;
+        hooks.runModal = [&asked](QDialog &dialog) {
+            ++asked;
+            QTest::mouseClick(qobject_cast<ContinueNumberingDialog *>(&dialog)->okButton,
+                              Qt::LeftButton);
+        };
+        m_frame->setHooks(hooks);
+
+        action("continueNumberingAction")->trigger();
+        action("continueNumberingAction")->trigger();
+
+        QCOMPARE(m_shell->doc().objects[ticket].start, 4);
+        QCOMPARE(asked, 1);
+        QCOMPARE(m_shell->editor.undoStack().count(), 1);
+        QCOMPARE(m_shell->recorder.messages.constLast().first,
+                 QStringLiteral("The numbers already start past every value the print log holds "
+                                "of this document: they stay as they are."));
+    }
+
     void continueNumberingMovesPastTheRunsRows_data()
     {
         QTest::addColumn<QByteArray>("rows");
